@@ -1,0 +1,35 @@
+#ifndef VORLANE_CHARGEURCARTE_H
+#define VORLANE_CHARGEURCARTE_H
+
+#include "objet.h"
+#include "personnage.h"
+
+#include <QString>
+#include <array>
+
+// The world as the map file describes it. The objects and the player are
+// owned by whoever receives the Carte (the main window, for the whole run).
+struct Carte
+{
+    static constexpr int nbObjetsMax = 50;
+    // Terrain size used when the map gives none.
+    static constexpr int tailleTerrainParDefaut = 20;
+
+    std::array<Objet *, nbObjetsMax> objets{};
+    int nbObjets = 0;
+    Personnage *joueur = nullptr;
+    int tailleTerrainX = tailleTerrainParDefaut;
+    int tailleTerrainY = tailleTerrainParDefaut;
+    bool fichierOuvert = false;
+
+    // Deletes the objects and the player.
+    void liberer();
+};
+
+// Reads a map file (listeObjetsMap.txt in the working directory for the
+// program), building the objects and the player as their blocks end.
+Carte chargerCarte(const QString &fichier);
+// The same over text already in memory (what the fuzzer drives).
+Carte analyserCarte(const QByteArray &contenu);
+
+#endif

@@ -1,0 +1,112 @@
+#ifndef VORLANE_PERSONNAGE_H
+#define VORLANE_PERSONNAGE_H
+
+#include "objet.h"
+#include "vecteur.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+// Indices of the movement flags.
+enum Mouvement {
+    MouvAvant = 0,
+    MouvArriere = 1,
+    MouvGauche = 2,
+    MouvDroite = 3,
+    MouvSaut = 4,
+    MouvAccroupi = 5,
+    MouvEtatAccroupi = 6
+};
+
+// The player: an object named "Personnage" with a camera, movement flags,
+// a jump state and a weapon.
+class Personnage : public Objet
+{
+public:
+    Personnage(bool isVisible, Vecteur position, Vecteur cibleCamera, Vecteur orientation,
+               bool possedeCollisionBox, Vecteur diagCollisionBox, bool rotation90degCollisionBox,
+               float vitesseJoueur, float sensivity, QString fichierMesh, QString fichierTexture,
+               bool isTextureUVmap);
+
+    // Camera.
+    void calculerAngles();
+    void calculerDirection();
+    void tournerVue(int dx, int dy);
+
+    // Movement (one tick) and collision.
+    void deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int tailleTerrainY);
+    void demanderMouvement(int index, bool valeur);
+    static bool collisionBoites(Vecteur position1, Vecteur taille1, Vecteur position2,
+                                Vecteur taille2);
+    void preparerSaut(float depart, float sommet);
+
+    // Weapon (one tick); returns whether the weapon has been used.
+    bool gererArme(Objet **objets, int nbObjets);
+
+    // What plays the shot's sound. By default the file is handed to QSound,
+    // which plays it without waiting; tests replace it.
+    using LecteurSon = std::function<void(const QString &fichier)>;
+    static void setLecteurSon(LecteurSon lecteur);
+    static void jouerSon(const QString &fichier);
+
+    float getVitesse() const { return vitesseJoueur; }
+    void setVitesse(float v) { vitesseJoueur = v; }
+    float getSensivity() const { return sensivity; }
+    Vecteur getCibleCamera() const { return cibleCamera; }
+    int getAngleCanon() const { return static_cast<int>(angleCanon); }
+    float getAngleCanonReel() const { return angleCanon; }
+    int getChargePourcent() const;
+    float getChargeArme() const { return chargeArme; }
+    int getMunitions() const { return munitions; }
+    bool isTirEnCours() const { return tirEnCours; }
+    int getCompteurTir() const { return compteurTir; }
+    Vecteur getDepartTir() const { return departTir; }
+    Vecteur getDirectionTir() const { return directionTir; }
+    void setBoutonDroit(bool b) { enCharge = boutonDroitEnfonce = b; }
+    bool isEnCharge() const { return enCharge; }
+    bool isArmeUtilisee() const { return armeUtilisee; }
+
+    Vecteur getDirection() const { return direction; }
+    Vecteur getVecteurCote() const { return vecteurCote; }
+    Vecteur getVecteurHaut() const { return vecteurHaut; }
+    float getAngleHorizontal() const { return angleHorizontal; }
+    float getAngleVertical() const { return angleVertical; }
+    bool getMouvement(int index) const;
+    bool isSurObjet() const { return surObjet; }
+    int getTempsSaut() const { return tempsSaut; }
+    float getCoeffSautA() const { return coeffSautA; }
+    float getCoeffSautB() const { return coeffSautB; }
+
+private:
+    bool scanCollision(Objet **objets, int nbObjets);
+
+    float vitesseJoueur;
+    float sensivity;
+    bool enCollision = false;
+    bool enCharge = false;
+    bool boutonDroitEnfonce = false;
+    bool tirEnCours = false;
+    int compteurTir = 0;
+    Vecteur departTir;
+    Vecteur directionTir;
+    int munitions = 100;
+    float angleCanon = 0.0f;
+    float chargeArme = 0.0f;
+    bool armeUtilisee = false;
+    std::array<bool, 7> mouvements{};
+    Vecteur cibleCamera;
+    Vecteur direction;
+    Vecteur vecteurHaut;
+    Vecteur vecteurCote;
+    float angleHorizontal = 0.0f;
+    float angleVertical = 0.0f;
+    float coeffSautA = 0.0f;
+    float coeffSautB = 0.0f;
+    float hauteurDepart = 0.0f;
+    int tempsSaut = 0;
+    float hauteurAvantPas = 0.0f;
+    bool surObjet = false;
+};
+
+#endif

@@ -1,0 +1,84 @@
+#ifndef VORLANE_OPENGLWIDGET_H
+#define VORLANE_OPENGLWIDGET_H
+
+#include "objet.h"
+#include "personnage.h"
+#include "vecteur.h"
+
+#include <QGLWidget>
+#include <QString>
+#include <array>
+
+// An OpenGL view of the world: the first-person main view (typeVue 0) or the
+// overview minimap (typeVue 1). Each view has its own GL context.
+class OpenGLWidget : public QGLWidget
+{
+public:
+    static constexpr int nbObjetsMax = 50;
+
+    OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur,
+                 Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
+                 Objet **objets, int nbObjets, int typeVue, QString nom);
+    ~OpenGLWidget() override;
+
+    // Switches between the scene and the inactive screen; redraws at once.
+    void setVueActive(bool valeur);
+    bool isVueActive() const { return vueActive; }
+
+    // Loads a PNG and makes a texture of it in the current context.
+    GLuint creerTexture(const QString &fichier, bool mipmap);
+
+    void calculerAngleArme();
+    void dessinerRepere();
+
+    int getTypeVue() const { return typeVue; }
+    int getCompteurImages() const { return compteurImages; }
+    float getAngleArmeZ() const { return angleArmeZ; }
+    float getAngleArmeX() const { return angleArmeX; }
+    Vecteur getPositionVue() const { return positionVue; }
+    Vecteur getCibleVue() const { return cibleVue; }
+    QString getNom() const { return nom; }
+    // Lets a test place the eye and target used by the gun angles.
+    void setPositionsJoueur(const Vecteur &position, const Vecteur &cible)
+    {
+        positionJoueur = position;
+        cibleJoueur = cible;
+    }
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int largeur, int hauteur) override;
+    void paintGL() override;
+
+private:
+    void dessinerScene();
+    void dessinerVueInactive();
+    void dessinerLumieres();
+    void dessinerSol();
+    void dessinerObjets();
+    void dessinerMarqueurJoueur();
+    void dessinerArme();
+
+    bool vueActive = true;
+    int typeVue;
+    Vecteur positionVue;
+    Vecteur cibleVue;
+    float angleArmeZ = 0.0f;
+    float angleArmeX = 0.0f;
+    Personnage *joueur;
+    Vecteur positionJoueur;
+    Vecteur cibleJoueur;
+    int tailleTerrainX;
+    int tailleTerrainY;
+    std::array<Objet *, nbObjetsMax> objets{};
+    int nbObjets = 0;
+    GLuint textureMetalGun1 = 0;
+    GLuint textureMetalGun2 = 0;
+    GLuint textureFloor = 0;
+    GLuint textureWhisp = 0;
+    GLuint textureVueInactive = 0;
+    QString nom;
+    int compteurImages = 0;
+};
+
+#endif

@@ -1,0 +1,230 @@
+#include "mainwindow.h"
+
+#include "chargeurcarte.h"
+#include "journal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTimer>
+#include <QVBoxLayout>
+
+const char *const MainWindow::fichierCarte = "listeObjetsMap.txt";
+
+namespace {
+
+QProgressBar *nouvelleBarre(QWidget *parent, int valeur, const char *nomObjet)
+{
+    auto *barre = new QProgressBar(parent);
+    barre->setObjectName(QLatin1String(nomObjet));
+    barre->setFixedSize(320, 20);
+    barre->setValue(valeur);
+    return barre;
+}
+
+QLabel *nouveauLabel(const QString &texte, const char *nomObjet)
+{
+    auto *label = new QLabel(texte);
+    label->setObjectName(QLatin1String(nomObjet));
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
+{
+    setWindowTitle(QStringLiteral("Vorlane"));
+
+    widgetCentral = new QWidget();
+    widgetCentral->setObjectName(QStringLiteral("widgetCentral"));
+    enPause = false;
+    compteurCycles = 0;
+    ignorerMouvement = false;
+    modeVisee = false;
+
+    chargementMap();
+    if (!joueur) {
+        // Nothing to play: the caller reports it and ends the program.
+        setCentralWidget(widgetCentral);
+        return;
+    }
+
+    Vecteur oeil = joueur->getPosition();
+    oeil.z = static_cast<float>(double(oeil.z) + 5.0);
+    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, joueur, oeil, joueur->getCibleCamera(),
+                                     tailleTerrainX, tailleTerrainY, objets.data(), nbObjets, 0,
+                                     QStringLiteral("Vue Principale"));
+    vuePrincipale->setObjectName(QStringLiteral("vuePrincipale"));
+    minicarte = new OpenGLWidget(widgetCentral, 320, 240, joueur, Vecteur(25.0f, 20.0f, 20.0f),
+                                 Vecteur(41.0f, 29.0f, 0.0f), tailleTerrainX, tailleTerrainY,
+                                 objets.data(), nbObjets, 1, QStringLiteral("Minicarte"));
+    minicarte->setObjectName(QStringLiteral("minicarte"));
+
+    construireMenus();
+    construirePanneau();
+
+    timerJeu = new QTimer(this);
+    timerJeu->setTimerType(Qt::PreciseTimer);
+    connect(timerJeu, SIGNAL(timeout()), this, SLOT(cycleTimerJeu()));
+    timerFPS = new QTimer(this);
+    timerFPS->setTimerType(Qt::PreciseTimer);
+    connect(timerFPS, SIGNAL(timeout()), this, SLOT(affichageDuFPS()));
+
+    journal() << "+ Chargement fenetre principale : OK";
+    lancementPartie();
+}
+
+MainWindow::~MainWindow()
+{
+    // The views hold copies of the world's pointers: they go first.
+    delete vuePrincipale;
+    vuePrincipale = nullptr;
+    delete minicarte;
+    minicarte = nullptr;
+    for (int i = 0; i < nbObjets; ++i)
+        delete objets[i];
+    nbObjets = 0;
+    delete joueur;
+    joueur = nullptr;
+}
+
+void MainWindow::chargementMap()
+{
+    Carte carte = chargerCarte(QLatin1String(fichierCarte));
+    nbObjets = carte.nbObjets;
+    for (int i = 0; i < nbObjets; ++i)
+        objets[i] = carte.objets[i];
+    joueur = carte.joueur;
+    tailleTerrainX = carte.tailleTerrainX;
+    tailleTerrainY = carte.tailleTerrainY;
+
+    if (joueur)
+        return;
+    const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
+    const QString carteTexte = QLatin1String(fichierCarte);
+    if (!carte.fichierOuvert) {
+        journal() << "----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible :"
+                  << carteTexte << "dans le dossier" << dossier;
+        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte "
+                                     "« %1 » est introuvable ou illisible dans le dossier « %2 ».")
+                          .arg(carteTexte, dossier);
+    } else {
+        journal() << "----->ERREUR 01 ; Partie impossible, aucun joueur (!FinJoueur) dans" << carteTexte
+                  << "du dossier" << dossier;
+        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte « %1 » "
+                                     "du dossier « %2 » ne contient aucun bloc joueur "
+                                     "(ligne « !FinJoueur »).")
+                          .arg(carteTexte, dossier);
+    }
+}
+
+void MainWindow::construireMenus()
+{
+    QMenu *menuFichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    menuFichier->setObjectName(QStringLiteral("menuFichier"));
+    auto *actionNouveau = new QAction(QStringLiteral("&Nouveau"), this);
+    actionNouveau->setObjectName(QStringLiteral("actionNouveau"));
+    actionNouveau->setEnabled(false);
+    menuFichier->addAction(actionNouveau);
+    auto *actionQuitter = new QAction(QStringLiteral("&Quitter"), this);
+    actionQuitter->setObjectName(QStringLiteral("actionQuitter"));
+    menuFichier->addAction(actionQuitter);
+    connect(actionQuitter, SIGNAL(triggered()), qApp, SLOT(quit()));
+
+    QMenu *menuEdition = menuBar()->addMenu(QStringLiteral("&Edition"));
+    menuEdition->setObjectName(QStringLiteral("menuEdition"));
+    QMenu *menuDesign = menuEdition->addMenu(QStringLiteral("&Design"));
+    menuDesign->setObjectName(QStringLiteral("menuDesign"));
+    auto *actionGreen = new QAction(QStringLiteral("&Texture \"Green\""), this);
+    actionGreen->setObjectName(QStringLiteral("actionTextureGreen"));
+    actionGreen->setCheckable(true);
+    actionGreen->setChecked(true);
+    actionGreen->setEnabled(false);
+    menuDesign->addAction(actionGreen);
+    auto *actionMetal = new QAction(QStringLiteral("&Texture \"Metal\""), this);
+    actionMetal->setObjectName(QStringLiteral("actionTextureMetal"));
+    actionMetal->setCheckable(true);
+    actionMetal->setChecked(false);
+    actionMetal->setEnabled(false);
+    menuDesign->addAction(actionMetal);
+
+    QMenu *menuAffichage = menuBar()->addMenu(QStringLiteral("&Affichage"));
+    menuAffichage->setObjectName(QStringLiteral("menuAffichage"));
+    struct Bascule {
+        const char *texte;
+        const char *nomObjet;
+        const char *slot;
+    };
+    const Bascule bascules[] = {
+        {"&Afficher les données", "actionAfficherDonnees", SLOT(affichageDonnee(bool))},
+        {"&Afficher le FPS", "actionAfficherFPS", SLOT(affichageLabelFPS(bool))},
+        {"&Afficher la minicarte", "actionAfficherMinicarte", SLOT(affichageMinicarte(bool))},
+    };
+    for (const Bascule &b : bascules) {
+        auto *action = new QAction(QString::fromUtf8(b.texte), this);
+        action->setObjectName(QLatin1String(b.nomObjet));
+        action->setCheckable(true);
+        action->setChecked(true);
+        menuAffichage->addAction(action);
+        connect(action, SIGNAL(toggled(bool)), this, b.slot);
+    }
+}
+
+void MainWindow::construirePanneau()
+{
+    caseMinicarte = new QCheckBox(QStringLiteral("Activer la minicarte"));
+    caseMinicarte->setObjectName(QStringLiteral("caseMinicarte"));
+    caseMinicarte->setChecked(true);
+    caseMinicarte->setFocusPolicy(Qt::NoFocus);
+    connect(caseMinicarte, SIGNAL(toggled(bool)), this, SLOT(affichageMinicarte(bool)));
+
+    labelVitesse = nouveauLabel(QStringLiteral("Vitesse du joueur :"), "labelVitesse");
+    const double vitesse = double(joueur->getVitesse()) * 100.0 / 6.0;
+    barreVitesse = nouvelleBarre(widgetCentral, static_cast<int>(vitesse), "barreVitesse");
+    labelVie = nouveauLabel(QStringLiteral("Vie du joueur :"), "labelVie");
+    barreVie = nouvelleBarre(widgetCentral, 100, "barreVie");
+    labelMunitions = nouveauLabel(QStringLiteral("Munitions du joueur :"), "labelMunitions");
+    barreMunitions = nouvelleBarre(widgetCentral, 100, "barreMunitions");
+    labelCharge = nouveauLabel(QStringLiteral("Charge de l'arme (clique droit) :"), "labelCharge");
+    barreCharge = nouvelleBarre(widgetCentral, 0, "barreCharge");
+    labelFPS = nouveauLabel(QStringLiteral("FPS :"), "labelFPS");
+    labelValeurFPS = nouveauLabel(QStringLiteral("0"), "labelValeurFPS");
+    boutonQuitter = new QPushButton(QStringLiteral("Quitter"));
+    boutonQuitter->setObjectName(QStringLiteral("boutonQuitter"));
+
+    auto *colonne = new QVBoxLayout();
+    for (QWidget *w : {static_cast<QWidget *>(minicarte), static_cast<QWidget *>(caseMinicarte),
+                       static_cast<QWidget *>(labelVitesse), static_cast<QWidget *>(barreVitesse),
+                       static_cast<QWidget *>(labelVie), static_cast<QWidget *>(barreVie),
+                       static_cast<QWidget *>(labelMunitions), static_cast<QWidget *>(barreMunitions),
+                       static_cast<QWidget *>(labelCharge), static_cast<QWidget *>(barreCharge)})
+        colonne->addWidget(w, 0);
+    auto *ligneFPS = new QHBoxLayout();
+    ligneFPS->addWidget(labelFPS);
+    ligneFPS->addWidget(labelValeurFPS);
+    colonne->addLayout(ligneFPS, 0);
+    colonne->addItem(new QSpacerItem(10, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    colonne->addWidget(boutonQuitter);
+
+    auto *ligne = new QHBoxLayout();
+    ligne->addWidget(vuePrincipale, 0);
+    ligne->addLayout(colonne, 0);
+    ligne->setSpacing(20);
+    widgetCentral->setLayout(ligne);
+    setCentralWidget(widgetCentral);
+
+    labelFPS->setVisible(true);
+    labelValeurFPS->setVisible(true);
+
+    boutonQuitter->setFocusPolicy(Qt::NoFocus);
+    connect(boutonQuitter, SIGNAL(clicked()), qApp, SLOT(quit()));
+}

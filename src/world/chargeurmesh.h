@@ -1,0 +1,38 @@
+#ifndef VORLANE_CHARGEURMESH_H
+#define VORLANE_CHARGEURMESH_H
+
+#include "objet.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+
+// What the mesh loader reads from one file (the OBJ subset of the world files).
+struct MeshLu
+{
+    enum Resultat {
+        Ok,               // the file was read completely
+        NonOuvert,        // the file cannot be opened (ERREUR 03)
+        FormatIncorrect,  // no face, no vertex, or a reference outside its list (ERREUR 04)
+        SansCoordTexture  // UV map asked for and no texture coordinates (ERREUR 05)
+    };
+
+    Resultat resultat = NonOuvert;
+    int nbFaces = 0;
+    int nbSommets = 0;
+    int nbCoordTexture = 0;
+    int nbNormales = 0;
+    bool possedeNormales = false;
+    std::vector<int> nbSommetsFace;
+    // Filled only when resultat is Ok.
+    std::vector<CoinsFace> sommetsFaces;
+    std::vector<CoordsFace> coordTextureFaces;
+    std::vector<NormaleFace> normalesFaces;
+};
+
+// Reads a mesh file.
+MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap);
+// Reads a mesh held in memory (the loader's core; also what the fuzzer drives).
+MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap);
+
+#endif

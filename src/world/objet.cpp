@@ -1,0 +1,72 @@
+#include "objet.h"
+
+#include "chargeurmesh.h"
+#include "journal.h"
+
+#include <utility>
+
+Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool possedeCollisionBox_,
+             Vecteur diagCollisionBox_, bool rotation90degCollisionBox_, QString nomObjet_,
+             QString fichierMesh_, QString fichierTexture_, bool isTextureUVmap_,
+             int repeatTextX_, int repeatTextY_)
+{
+    isVisible = isVisible_;
+    estTouche = false;
+    enfoncement = 0.0f;
+    position = position_;
+    orientation = orientation_;
+    possedeCollisionBox = possedeCollisionBox_;
+    diagCollisionBox = diagCollisionBox_;
+    rotation90degCollisionBox = rotation90degCollisionBox_;
+    if (rotation90degCollisionBox)
+        std::swap(diagCollisionBox.x, diagCollisionBox.y);
+    nomObjet = std::move(nomObjet_);
+    fichierMesh = std::move(fichierMesh_);
+    nbFaces = nbSommets = nbCoordTexture = nbNormales = 0;
+    possedeNormales = false;
+    isTextureUVmap = isTextureUVmap_;
+    repeatTextX = repeatTextX_;
+    repeatTextY = repeatTextY_;
+    fichierTexture = std::move(fichierTexture_);
+    meshCharge = false;
+    textureChargee = false;
+
+    chargerMesh();
+    chargerTexture();
+}
+
+Objet::~Objet() = default;
+
+void Objet::chargerMesh()
+{
+    MeshLu lu = lireFichierMesh(fichierMesh, isTextureUVmap);
+    nbFaces = lu.nbFaces;
+    nbSommets = lu.nbSommets;
+    nbCoordTexture = lu.nbCoordTexture;
+    nbNormales = lu.nbNormales;
+    possedeNormales = lu.possedeNormales;
+    nbSommetsFace = std::move(lu.nbSommetsFace);
+    sommetsFaces = std::move(lu.sommetsFaces);
+    coordTextureFaces = std::move(lu.coordTextureFaces);
+    normalesFaces = std::move(lu.normalesFaces);
+
+    switch (lu.resultat) {
+    case MeshLu::Ok:
+        journal() << "+ Chargement fichier" << fichierMesh << " : OK";
+        meshCharge = true;
+        break;
+    case MeshLu::NonOuvert:
+        journal() << "----->ERREUR 03 ; Chargement du fichier mesh" << fichierMesh << " : FAILED";
+        meshCharge = false;
+        break;
+    case MeshLu::FormatIncorrect:
+        journal() << "----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de vectrices ou de faces) "
+                  << fichierMesh << " : FAILED";
+        meshCharge = false;
+        break;
+    case MeshLu::SansCoordTexture:
+        journal() << "----->ERREUR 05 ; Mauvaise description du fichier : pas de coord texture pour l'UV map";
+        meshCharge = false;
+        break;
+    }
+}
