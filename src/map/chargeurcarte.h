@@ -14,6 +14,9 @@ struct Carte
     static constexpr int nbObjetsMax = 50;
     // Terrain size used when the map gives none.
     static constexpr int tailleTerrainParDefaut = 20;
+    // Longest value a map line can give, in bytes; the rest of a longer one
+    // is not read (no name, path or number of the world comes near it).
+    static constexpr int longueurValeurMax = 1 << 24;
 
     std::array<Objet *, nbObjetsMax> objets{};
     int nbObjets = 0;

@@ -1,20 +1,514 @@
-// placeholder: replaced by the views
+// The OpenGL views: set-up of a view's context, the frame of the first-person
+// view and of the minimap, and the inactive screen.
 #include "openglwidget.h"
+
 #include "journal.h"
-OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *j, Vecteur pv,
-                           Vecteur cv, int tx, int ty, Objet **o, int n, int type, QString nom_)
-    : QGLWidget(parent), typeVue(type), positionVue(pv), cibleVue(cv), joueur(j), tailleTerrainX(tx),
-      tailleTerrainY(ty), nbObjets(n), nom(nom_)
+
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include <GL/glu.h>
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+// Offset of the player's eye from its position.
+const Vecteur decalageOeil(1.0f, 1.0f, 6.0f);
+
+// Nothing farther than this from the eye, measured in the ground plane, can
+// reach the screen: the far plane is at 200 and the frustum's corner rays
+// leave the view axis at about 49 degrees (200 / cos 49° ≈ 305).
+constexpr double porteeVisible = 320.0;
+
+// A quadric, released when it goes out of scope.
+class Quadrique
 {
-    for (int i = 0; i < n && i < nbObjetsMax; ++i) objets[i] = o[i];
+public:
+    explicit Quadrique(GLenum style) : q(gluNewQuadric())
+    {
+        if (q)
+            gluQuadricDrawStyle(q, style);
+    }
+    ~Quadrique()
+    {
+        if (q)
+            gluDeleteQuadric(q);
+    }
+    Quadrique(const Quadrique &) = delete;
+    Quadrique &operator=(const Quadrique &) = delete;
+    GLUquadric *get() const { return q; }
+
+private:
+    GLUquadric *q;
+};
+
+} // namespace
+
+OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur_,
+                           Vecteur positionVue_, Vecteur cibleVue_, int tailleTerrainX_,
+                           int tailleTerrainY_, Objet **objets_, int nbObjets_, int typeVue_,
+                           QString nom_)
+    : QGLWidget(parent)
+{
+    vueActive = true;
+    typeVue = typeVue_;
+    nom = std::move(nom_);
+    joueur = joueur_;
+    tailleTerrainX = tailleTerrainX_;
+    tailleTerrainY = tailleTerrainY_;
+    nbObjets = std::clamp(nbObjets_, 0, nbObjetsMax);
+    if (!objets_)
+        nbObjets = 0;
+    for (int i = 0; i < nbObjets; ++i)
+        objets[i] = objets_[i];
+    positionVue = positionVue_;
+    cibleVue = cibleVue_;
+
     setFixedSize(largeur, hauteur);
+    setFormat(QGLFormat(QGL::DoubleBuffer | QGL::DepthBuffer));
+    compteurImages = 0;
+
     journal() << "+ Creation du GLwidget : " << nom << " : OK";
 }
+
 OpenGLWidget::~OpenGLWidget() = default;
-void OpenGLWidget::setVueActive(bool v) { vueActive = v; updateGL(); }
-GLuint OpenGLWidget::creerTexture(const QString &, bool) { return 0; }
-void OpenGLWidget::calculerAngleArme() {}
-void OpenGLWidget::dessinerRepere() {}
-void OpenGLWidget::initializeGL() {}
-void OpenGLWidget::resizeGL(int, int) {}
-void OpenGLWidget::paintGL() {}
+
+void OpenGLWidget::setVueActive(bool valeur)
+{
+    vueActive = valeur;
+    updateGL();
+}
+
+// ---------------------------------------------------------------------------
+// Set-up of the context
+
+void OpenGLWidget::initializeGL()
+{
+    qglClearColor(Qt::black);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+
+    const GLfloat ambiantLumiere0[] = {0.35f, 0.35f, 0.35f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambiantLumiere0);
+    glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.1f);
+
+    // Two spot lights, one above the other (placed at each frame).
+    const GLfloat blanc[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (GLenum spot : {GLenum(GL_LIGHT1), GLenum(GL_LIGHT2)}) {
+        glEnable(spot);
+        glLightfv(spot, GL_DIFFUSE, blanc);
+        glLightfv(spot, GL_SPECULAR, blanc);
+        glLightf(spot, GL_SPOT_CUTOFF, 90.0f);
+        glLightf(spot, GL_SPOT_EXPONENT, 3.0f);
+    }
+
+    // The light carried by the shot, switched on while it flies.
+    glEnable(GL_LIGHT3);
+    glLightfv(GL_LIGHT3, GL_DIFFUSE, blanc);
+    glLightfv(GL_LIGHT3, GL_SPECULAR, blanc);
+    glLightf(GL_LIGHT3, GL_LINEAR_ATTENUATION, 0.1f);
+    glDisable(GL_LIGHT3);
+
+    // Integer colour components map 1 to almost nothing: no highlight.
+    const GLint speculaireMateriau[] = {1, 1, 1, 1};
+    glMaterialiv(GL_FRONT_AND_BACK, GL_SPECULAR, speculaireMateriau);
+    const GLfloat ambiantMateriau[] = {0.55f, 0.55f, 0.55f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambiantMateriau);
+    glMateriali(GL_FRONT_AND_BACK, GL_SHININESS, 100);
+
+    textureMetalGun1 = creerTexture(QStringLiteral("pics/metalGun1.png"), true);
+    textureMetalGun2 = creerTexture(QStringLiteral("pics/metalGun2.png"), true);
+    textureFloor = creerTexture(QStringLiteral("pics/floor.png"), true);
+    textureWhisp = creerTexture(QStringLiteral("pics/whisp.png"), true);
+    textureVueInactive = creerTexture(QStringLiteral("pics/vueInactive.png"), true);
+
+    for (int i = 0; i < nbObjets; ++i)
+        if (objets[i])
+            objets[i]->creerTextureGL(true);
+    if (joueur)
+        joueur->creerTextureGL(true);
+
+    journal() << "+ Initialisation OpenGL de" << nom << ": OK";
+}
+
+void OpenGLWidget::resizeGL(int largeur, int hauteur)
+{
+    glViewport(0, 0, largeur, hauteur);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // Both views are 4:3; the ratio does not follow the size.
+    gluPerspective(70.0, 4.0f / 3.0f, 0.5, 200.0);
+    journal() << "+ Resize OpenGL de" << nom << ": OK";
+}
+
+GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
+{
+    QImage image;
+    if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
+        journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
+        image = QImage();
+    }
+    const QImage imageGL = QGLWidget::convertToGLFormat(image);
+
+    GLuint nomTexture = 0;
+    glGenTextures(1, &nomTexture);
+    glBindTexture(GL_TEXTURE_2D, nomTexture);
+    // Without a picture the name stays empty: what uses it is drawn untextured.
+    const bool avecImage = !imageGL.isNull() && imageGL.width() > 0 && imageGL.height() > 0;
+    if (mipmap) {
+        if (avecImage)
+            gluBuild2DMipmaps(GL_TEXTURE_2D, 3, imageGL.width(), imageGL.height(), GL_RGBA,
+                              GL_UNSIGNED_BYTE, imageGL.constBits());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        if (avecImage)
+            glTexImage2D(GL_TEXTURE_2D, 0, 3, imageGL.width(), imageGL.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, imageGL.constBits());
+    }
+    return nomTexture;
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+void OpenGLWidget::paintGL()
+{
+    if (vueActive)
+        dessinerScene();
+    else
+        dessinerVueInactive();
+}
+
+void OpenGLWidget::dessinerScene()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    if (joueur) {
+        positionJoueur = joueur->getPosition();
+        cibleJoueur = joueur->getCibleCamera();
+    }
+
+    if (typeVue == 0) {
+        positionVue = positionJoueur + decalageOeil;
+        cibleVue = cibleJoueur;
+    }
+    gluLookAt(positionVue.x, positionVue.y, positionVue.z, cibleVue.x, cibleVue.y, cibleVue.z, 0.0,
+              0.0, 1.0);
+
+    dessinerLumieres();
+    dessinerRepere();
+    dessinerSol();
+    dessinerObjets();
+    if (typeVue == 1)
+        dessinerMarqueurJoueur();
+    if (typeVue == 0)
+        dessinerArme();
+}
+
+void OpenGLWidget::dessinerLumieres()
+{
+    // Light 0 circles the vertical axis through (24, 26), one degree per
+    // frame of this view; a unit sphere marks the centre and a sphere of
+    // points the light.
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3ub(255, 255, 255);
+
+    glPushMatrix();
+    glTranslated(24.0, 26.0, 3.0);
+    glPushMatrix();
+    glRotated(compteurImages, 0.0, 0.0, 1.0);
+    glPushMatrix();
+    glTranslated(0.0, 10.2, 1.0);
+    {
+        Quadrique points(GLU_POINT);
+        if (points.get())
+            gluSphere(points.get(), 0.1, 50, 50);
+    }
+    glPopMatrix();
+    const GLint positionLumiere0[] = {0, 10, 1, 1};
+    glLightiv(GL_LIGHT0, GL_POSITION, positionLumiere0);
+    glPopMatrix();
+    {
+        Quadrique plein(GLU_FILL);
+        if (plein.get())
+            gluSphere(plein.get(), 1.0, 50, 50);
+    }
+    glPopMatrix();
+    compteurImages += 1;
+
+    // Spot lights: light 1 at (48, 30, 8) shining down, light 2 two units
+    // lower shining up.
+    const GLfloat origine[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const GLfloat versLeBas[] = {0.0f, 0.0f, -1.0f};
+    const GLfloat versLeHaut[] = {0.0f, 0.0f, 10.0f};
+    glPushMatrix();
+    glTranslated(48.0, 30.0, 8.0);
+    glLightfv(GL_LIGHT1, GL_POSITION, origine);
+    glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, versLeBas);
+    glTranslated(0.0, 0.0, -2.0);
+    glLightfv(GL_LIGHT2, GL_POSITION, origine);
+    glLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, versLeHaut);
+    glPopMatrix();
+    glDisable(GL_COLOR_MATERIAL);
+
+    // Light 3 travels with the shot (the first object) while it flies.
+    if (nbObjets > 0 && objets[0] && objets[0]->getIsVisible()) {
+        glEnable(GL_LIGHT3);
+        const Vecteur p = objets[0]->getPosition();
+        const GLfloat positionLumiere3[] = {p.x, p.y, p.z, 1.0f};
+        glLightfv(GL_LIGHT3, GL_POSITION, positionLumiere3);
+    } else {
+        glDisable(GL_LIGHT3);
+    }
+}
+
+void OpenGLWidget::dessinerRepere()
+{
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_COLOR_MATERIAL);
+    glLineWidth(8.0f);
+    glPushMatrix();
+    glBegin(GL_LINES);
+
+    // X axis and a letter X, blue.
+    glColor3ub(0, 0, 255);
+    glVertex3d(0.0, 0.0, 0.0);
+    glVertex3d(2.0, 0.0, 0.0);
+    glVertex3d(1.5, 0.0, 0.5);
+    glVertex3d(2.0, 0.0, 1.3);
+    glVertex3d(1.5, 0.0, 1.3);
+    glVertex3d(2.0, 0.0, 0.5);
+
+    // Y axis and a letter Y, green.
+    glColor3ub(0, 255, 0);
+    glVertex3d(0.0, 0.0, 0.0);
+    glVertex3d(0.0, 2.0, 0.0);
+    glVertex3d(0.0, 1.5, 1.0);
+    glVertex3d(0.0, 1.2, 2.0);
+    glVertex3d(0.0, 1.6, 2.0);
+    glVertex3d(0.0, 1.4, 1.5);
+
+    // Z axis and a letter Z, red.
+    glColor3ub(255, 0, 0);
+    glVertex3d(0.0, 0.0, 0.0);
+    glVertex3d(0.0, 0.0, 2.0);
+    glVertex3d(0.2, 0.0, 2.0);
+    glVertex3d(0.7, 0.0, 2.0);
+    glVertex3d(0.7, 0.0, 2.0);
+    glVertex3d(0.2, 0.0, 1.5);
+    glVertex3d(0.2, 0.0, 1.5);
+    glVertex3d(0.7, 0.0, 1.5);
+
+    glColor3ub(255, 255, 255);
+    glEnd();
+    glPopMatrix();
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void OpenGLWidget::dessinerSol()
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureFloor);
+    glBegin(GL_TRIANGLES);
+
+    // Tiles [i, i+1] x [j, j+1] for i = 0..tailleTerrainX and j = 0..tailleTerrainY.
+    // Tiles too far from the eye to reach the screen are left out, so that a
+    // huge terrain costs no more than the part of it that can be seen.
+    const auto premiere = [](double oeil) {
+        return static_cast<long long>(std::max(0.0, std::floor(oeil - porteeVisible)));
+    };
+    const auto derniere = [](double oeil, int taille) {
+        const double fin = std::min(static_cast<double>(taille), std::ceil(oeil + porteeVisible));
+        return static_cast<long long>(std::max(-1.0, fin));
+    };
+    const double ox = positionVue.x;
+    const double oy = positionVue.y;
+    long long iMin = 0, iMax = tailleTerrainX, jMin = 0, jMax = tailleTerrainY;
+    if (std::isfinite(ox) && std::isfinite(oy)) {
+        iMin = premiere(ox);
+        iMax = derniere(ox, tailleTerrainX);
+        jMin = premiere(oy);
+        jMax = derniere(oy, tailleTerrainY);
+    }
+
+    for (long long j = jMin; j <= jMax; ++j) {
+        const double y0 = static_cast<double>(j);
+        const double y1 = y0 + 1.0;
+        for (long long i = iMin; i <= iMax; ++i) {
+            const double x0 = static_cast<double>(i);
+            const double x1 = x0 + 1.0;
+            glNormal3d(0.0, 0.0, 1.0);
+            glTexCoord2d(0.0, 0.0);
+            glVertex3d(x0, y0, 0.0);
+            glTexCoord2d(1.0, 0.0);
+            glVertex3d(x1, y0, 0.0);
+            glTexCoord2d(1.0, 1.0);
+            glVertex3d(x1, y1, 0.0);
+
+            glNormal3d(0.0, 0.0, 1.0);
+            glTexCoord2d(1.0, 1.0);
+            glVertex3d(x1, y1, 0.0);
+            glTexCoord2d(0.0, 1.0);
+            glVertex3d(x0, y1, 0.0);
+            glTexCoord2d(0.0, 0.0);
+            glVertex3d(x0, y0, 0.0);
+        }
+    }
+    glEnd();
+}
+
+void OpenGLWidget::dessinerObjets()
+{
+    // Destroyed objects are translucent: they come after all the others and
+    // leave the depth buffer alone, so what lies behind them stays visible.
+    std::array<Objet *, nbObjetsMax> touches{};
+    int nbTouches = 0;
+    for (int i = 0; i < nbObjets; ++i) {
+        Objet *objet = objets[i];
+        if (!objet)
+            continue;
+        if (objet->getEstTouche())
+            touches[nbTouches++] = objet;
+        else
+            objet->afficher();
+    }
+    glDepthMask(GL_FALSE);
+    for (int i = 0; i < nbTouches; ++i)
+        touches[i]->afficher();
+    glDepthMask(GL_TRUE);
+}
+
+void OpenGLWidget::dessinerMarqueurJoueur()
+{
+    // The player's own mesh, translucent, floating 5 units above it.
+    glPushMatrix();
+    glTranslated(0.0, 0.0, 5.0);
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    if (joueur)
+        joueur->afficher();
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_BLEND);
+    glColor3ub(255, 255, 255);
+    glPopMatrix();
+}
+
+void OpenGLWidget::dessinerArme()
+{
+    // Over everything already drawn, even when the eye is inside an object.
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    glPushMatrix();
+    const Vecteur oeil = positionJoueur + decalageOeil;
+    glTranslated(oeil.x, oeil.y, oeil.z);
+    calculerAngleArme();
+    // Local +Z now points from the eye to the target; the gun hangs 1 below.
+    glRotated(90.0 + static_cast<double>(angleArmeZ), 0.0, 0.0, 1.0);
+    glRotated(angleArmeX, 1.0, 0.0, 0.0);
+    glTranslated(0.0, -1.0, 0.0);
+
+    {
+        Quadrique quadrique(GLU_FILL);
+        GLUquadric *q = quadrique.get();
+        // Body.
+        glBindTexture(GL_TEXTURE_2D, textureMetalGun1);
+        if (q) {
+            gluQuadricTexture(q, GL_TRUE);
+            gluCylinder(q, 0.3, 0.3, 3.5, 20, 1);
+        }
+        // Four barrels, turned by the barrel angle.
+        glPushMatrix();
+        glRotated(joueur ? joueur->getAngleCanon() : 0, 0.0, 0.0, 1.0);
+        glBindTexture(GL_TEXTURE_2D, textureMetalGun2);
+        if (q)
+            gluQuadricTexture(q, GL_TRUE);
+        const double canons[4][2] = {{0.0, 0.3}, {0.3, 0.0}, {-0.3, 0.0}, {0.0, -0.3}};
+        for (const auto &decalage : canons) {
+            glPushMatrix();
+            glTranslated(decalage[0], decalage[1], 0.0);
+            if (q)
+                gluCylinder(q, 0.1, 0.1, 3.0, 20, 1);
+            glPopMatrix();
+        }
+        glPopMatrix();
+    }
+
+    // Sight: a small cross 15 units along the barrels.
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(2.0f);
+    glBegin(GL_LINES);
+    glColor3ub(50, 50, 50);
+    glVertex3d(-0.3, 0.0, 15.0);
+    glVertex3d(0.3, 0.0, 15.0);
+    glVertex3d(0.0, -0.3, 15.0);
+    glVertex3d(0.0, 0.3, 15.0);
+    glEnd();
+    glPopMatrix();
+}
+
+void OpenGLWidget::calculerAngleArme()
+{
+    const Vecteur oeil = positionJoueur + decalageOeil;
+    const Vecteur d = cibleJoueur - oeil;
+    const double dx = d.x;
+    const double dy = d.y;
+    const double dz = d.z;
+
+    // Tilt from +Z. A target on the eye itself keeps the previous tilt.
+    const double l = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
+    if (l > 0.0 && std::isfinite(l)) {
+        const double x = std::acos(std::clamp(dz / l, -1.0, 1.0)) * 180.0 / pi;
+        if (std::isfinite(x))
+            angleArmeX = static_cast<float>(x);
+    }
+
+    // Heading in the ground plane from +X. Straight above or below the eye
+    // there is none: the previous heading is kept.
+    const double h = static_cast<float>(std::sqrt(dx * dx + dy * dy));
+    if (h > 0.0 && std::isfinite(h)) {
+        const double a = std::acos(std::clamp(dx / h, -1.0, 1.0)) * 180.0 / pi;
+        if (std::isfinite(a))
+            angleArmeZ = static_cast<float>(dy >= 0.0 ? a : -a);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The inactive screen
+
+void OpenGLWidget::dessinerVueInactive()
+{
+    const GLfloat blanc[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, blanc);
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Looking along +Y at the unit square of the plane y = 0, X to the right.
+    gluLookAt(0.4, -0.8, 0.5, 0.4, 0.0, 0.5, 0.0, 0.0, 1.0);
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureVueInactive);
+    glBegin(GL_QUADS);
+    glNormal3d(-1.0, 0.0, 1.0);
+    glTexCoord2d(0.0, 0.0);
+    glVertex3d(0.0, 0.0, 0.0);
+    glTexCoord2d(1.0, 0.0);
+    glVertex3d(1.0, 0.0, 0.0);
+    glTexCoord2d(1.0, 1.0);
+    glVertex3d(1.0, 0.0, 1.0);
+    glTexCoord2d(0.0, 1.0);
+    glVertex3d(0.0, 0.0, 1.0);
+    glEnd();
+}

@@ -1,6 +1,138 @@
-// placeholder: replaced by the object drawing
+// Object drawing: the upload of an object's texture into a GL context and the
+// drawing of its mesh, with the sinking of a destroyed object.
 #include "objet.h"
-unsigned int Objet::creerTextureGL(bool) { return 0; }
-unsigned int Objet::textureDuContexte() const { return idTexture; }
-void Objet::afficher() {}
-void Objet::envoyerFaces() const {}
+
+#include "journal.h"
+
+#include <QOpenGLContext>
+#include <algorithm>
+#include <cstddef>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+// The context the calls below go to. Each view has its own context, so a
+// texture name only means something together with the context that made it.
+const void *contexteCourant()
+{
+    return QOpenGLContext::currentContext();
+}
+
+// The corners of the triangles of a face: (c0, c1, c2), then (c0, c2, c3) for a quad.
+const int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+// Texture coordinates of those corners when the picture is repeated over the
+// face, in units of (repeatTextX, repeatTextY).
+const int repetitionTriangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+
+} // namespace
+
+unsigned int Objet::creerTextureGL(bool mipmap)
+{
+    if (!textureChargee)
+        return 0;
+
+    GLuint nom = 0;
+    glGenTextures(1, &nom);
+    glBindTexture(GL_TEXTURE_2D, nom);
+    if (!imageTextureGL.isNull()) {
+        if (mipmap) {
+            // Three components: the picture's alpha is dropped.
+            gluBuild2DMipmaps(GL_TEXTURE_2D, 3, imageTextureGL.width(), imageTextureGL.height(),
+                              GL_RGBA, GL_UNSIGNED_BYTE, imageTextureGL.constBits());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, 4, imageTextureGL.width(), imageTextureGL.height(), 0,
+                         GL_RGBA, GL_UNSIGNED_BYTE, imageTextureGL.constBits());
+        }
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    idTexture = nom;
+    texturesParContexte.insert(contexteCourant(), nom);
+    return nom;
+}
+
+unsigned int Objet::textureDuContexte() const
+{
+    return texturesParContexte.value(contexteCourant(), idTexture);
+}
+
+void Objet::afficher()
+{
+    if (!meshCharge || !textureChargee) {
+        journal() << "Erreur du mesh ou de texture, l'objet " << nomObjet << " ne sera pas affichee";
+        return;
+    }
+    if (!isVisible)
+        return;
+
+    glPushMatrix();
+    const bool touche = estTouche;
+    if (touche) {
+        glEnable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        // Drawn at the depth reached so far, then sunk a little deeper for
+        // the next frame; about 5 % more each time.
+        glTranslated(0.0, 0.0, -static_cast<double>(enfoncement));
+        const float somme = static_cast<float>(static_cast<double>(enfoncement) + 0.01);
+        enfoncement = static_cast<float>(static_cast<double>(somme) * 1.05);
+        if (enfoncement > 30.0f)
+            isVisible = false;  // this frame still shows it
+    }
+
+    glTranslated(position.x, position.y, position.z);
+    if (orientation.x != 0.0f)
+        glRotated(orientation.x, 1.0, 0.0, 0.0);
+    if (orientation.y != 0.0f)
+        glRotated(orientation.y, 0.0, 1.0, 0.0);
+    if (orientation.z != 0.0f)
+        glRotated(orientation.z, 0.0, 0.0, 1.0);
+
+    glBindTexture(GL_TEXTURE_2D, textureDuContexte());
+    envoyerFaces();
+    glPopMatrix();
+
+    if (touche) {
+        glDisable(GL_BLEND);
+        glColor3ub(255, 255, 255);
+    }
+}
+
+void Objet::envoyerFaces() const
+{
+    // Never trust the counts beyond the arrays actually filled.
+    std::size_t n = std::min({static_cast<std::size_t>(std::max(nbFaces, 0)), nbSommetsFace.size(),
+                              sommetsFaces.size(), normalesFaces.size()});
+    if (isTextureUVmap)
+        n = std::min(n, coordTextureFaces.size());
+
+    const double rx = repeatTextX;
+    const double ry = repeatTextY;
+
+    glBegin(GL_TRIANGLES);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int nbCoins = nbSommetsFace[i];
+        if (nbCoins != 3 && nbCoins != 4)
+            continue;
+        const CoinsFace &coins = sommetsFaces[i];
+        const NormaleFace &normale = normalesFaces[i];
+
+        const int nbTriangles = nbCoins == 4 ? 2 : 1;
+        for (int t = 0; t < nbTriangles; ++t) {
+            glNormal3f(normale[0], normale[1], normale[2]);
+            for (int k = 0; k < 3; ++k) {
+                const int c = coinsTriangles[t][k];
+                if (isTextureUVmap)
+                    glTexCoord2f(coordTextureFaces[i][c][0], coordTextureFaces[i][c][1]);
+                else
+                    glTexCoord2d(repetitionTriangles[t][k][0] * rx, repetitionTriangles[t][k][1] * ry);
+                glVertex3f(coins[c][0], coins[c][1], coins[c][2]);
+            }
+        }
+    }
+    glEnd();
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds Vorlane into build/ (or $VORLANE_BUILD_DIR).
+set -euo pipefail
+racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VORLANE_BUILD_DIR:-$racine/build}"
+cmake -S "$racine" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
