@@ -50,8 +50,7 @@ enum class Cle {
     VitesseJoueur,
     Sensivity,
     FinObjet,
-    FinJoueur,
-    Aucune
+    FinJoueur
 };
 
 struct EntreeCle
@@ -225,7 +224,6 @@ void LecteurCarte::lireLigne(const char *debut, const char *fin)
     case Cle::Sensivity: sensivity = reel(); break;
     case Cle::FinObjet: finObjet(); break;
     case Cle::FinJoueur: finJoueur(); break;
-    case Cle::Aucune: break;
     }
 }
 

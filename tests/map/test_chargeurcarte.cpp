@@ -1,0 +1,596 @@
+#include "capturejournal.h"
+#include "chargeurcarte.h"
+#include "outils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+// The objects and the player of a Carte are released when the test ends.
+struct CarteLue
+{
+    Carte carte;
+    explicit CarteLue(Carte c) : carte(c) {}
+    ~CarteLue() { carte.liberer(); }
+    CarteLue(const CarteLue &) = delete;
+    CarteLue &operator=(const CarteLue &) = delete;
+    const Objet *objet(int i) const { return carte.objets[static_cast<std::size_t>(i)]; }
+};
+
+const QString ligneParametres =
+    QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre parametre incorrect ");
+const QString ligneMaximum =
+    QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre maximum d'objets atteint (50) ");
+const QString ligneTailleX = QStringLiteral(
+    "+ Taille du terrain en X (tailleTerrainX) absente de la carte, valeur par defaut : 20 ");
+const QString ligneTailleY = QStringLiteral(
+    "+ Taille du terrain en Y (tailleTerrainY) absente de la carte, valeur par defaut : 20 ");
+const QString ligneFichierMap =
+    QStringLiteral("----->ERREUR 01 ; Chargement du fichier map : FAILED ");
+
+// The 18 counted lines of an object of the test world (cube.obj, texture.png).
+QByteArray lignesObjet(const QByteArray &nom, const QByteArray &posX = "0")
+{
+    return "nomObjet=" + nom + "\nisVisible=1\nposX=" + posX +
+           "\nposY=0\nposZ=0\n"
+           "orientationX=0\norientationY=0\norientationZ=0\n"
+           "possedeCollisionBox=1\ndiagCollisionBoxX=1\ndiagCollisionBoxY=1\ndiagCollisionBoxZ=1\n"
+           "rotation90degCollisionBox=0\nfichierMesh=cube.obj\nfichierTexture=texture.png\n"
+           "isTextureUVmap=0\nrepeatTextX=1\nrepeatTextY=1\n";
+}
+
+QByteArray blocObjet(const QByteArray &nom, const QByteArray &posX = "0")
+{
+    return "!NouvelObjet\n" + lignesObjet(nom, posX) + "!FinObjet\n";
+}
+
+QStringList noms(const Carte &c)
+{
+    QStringList r;
+    for (int i = 0; i < c.nbObjets; ++i)
+        r << c.objets[static_cast<std::size_t>(i)]->getNomObjet();
+    return r;
+}
+
+// One value of the map read back after a one-line map (see verifierLigne).
+QVariant valeurLue(const Carte &c, const QString &champ)
+{
+    const Objet *o = c.objets[0];
+    const Personnage *j = c.joueur;
+    if (champ == QLatin1String("tailleTerrainX")) return c.tailleTerrainX;
+    if (champ == QLatin1String("nomObjet")) return o->getNomObjet();
+    if (champ == QLatin1String("isVisible")) return o->getIsVisible();
+    if (champ == QLatin1String("posX")) return double(o->getPosition().x);
+    if (champ == QLatin1String("posY")) return double(o->getPosition().y);
+    if (champ == QLatin1String("posZ")) return double(o->getPosition().z);
+    if (champ == QLatin1String("orientationZ")) return double(o->getOrientation().z);
+    if (champ == QLatin1String("diagCollisionBoxX")) return double(o->getDiagCollisionBox().x);
+    if (champ == QLatin1String("repeatTextX")) return o->getRepeatTextX();
+    if (champ == QLatin1String("repeatTextY")) return o->getRepeatTextY();
+    if (champ == QLatin1String("fichierMesh")) return o->getFichierMesh();
+    if (champ == QLatin1String("cibleCameraX")) return double(j->getCibleCamera().x);
+    if (champ == QLatin1String("vitesseJoueur")) return double(j->getVitesse());
+    if (champ == QLatin1String("sensivity")) return double(j->getSensivity());
+    return QVariant();
+}
+
+void colonnesLigne()
+{
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QVariant>("attendu");
+}
+
+// The lines, then an object block without counted lines (which builds with
+// no nbParamParObjet) and a player, and the value read back.
+void verifierLigne()
+{
+    QFETCH(QByteArray, lignes);
+    QFETCH(QString, champ);
+    QFETCH(QVariant, attendu);
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte(lignes + "\n!NouvelObjet\n!FinObjet\n!FinJoueur\n"));
+    QCOMPARE(lue.carte.nbObjets, 1);
+    QVERIFY(lue.carte.joueur);
+    QCOMPARE(valeurLue(lue.carte, champ), attendu);
+}
+
+} // namespace
+
+class TestChargeurCarte : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir monde;
+    QString dossierInitial;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void lignesSimples_data();
+    void lignesSimples();
+    void valeursExtremes_data();
+    void valeursExtremes();
+
+    void carteExemple();
+    void sequenceJournal();
+    void blocRefuseSansTrou();
+    void blocHeriteCleOmise();
+    void blocSansNouvelObjetContinueLeCompte();
+    void sansNbParamParObjet();
+    void cleSansEgalCompteeEtVide();
+    void deuxJoueurs();
+    void carteSansContenu_data();
+    void carteSansContenu();
+    void fichierIllisible_data();
+    void fichierIllisible();
+    void plusDeCinquanteObjets();
+    void tailleTerrainAbsente_data();
+    void tailleTerrainAbsente();
+
+    void lignesAChevalSurLesBlocsDeLecture();
+    void millionDeLignes();
+    void ligneEnorme_data();
+    void ligneEnorme();
+    void octetsQuelconques();
+};
+
+void TestChargeurCarte::initTestCase()
+{
+    // The world's files, named relative to the working directory as a map
+    // names them.
+    QVERIFY(monde.isValid());
+    outils::ecrire(monde.filePath(QStringLiteral("cube.obj")),
+                   "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(monde.filePath(QStringLiteral("texture.png")), "PNG"));
+    dossierInitial = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(monde.path()));
+}
+
+void TestChargeurCarte::cleanupTestCase() { QDir::setCurrent(dossierInitial); }
+
+void TestChargeurCarte::lignesSimples_data()
+{
+    colonnesLigne();
+    QTest::newRow("posX = 3 : cle avec espace") << QByteArray("posX = 3") << "posX" << QVariant(0.0);
+    QTest::newRow("posX=3 et espace") << QByteArray("posX=3 ") << "posX" << QVariant(3.0);
+    QTest::newRow("isVisible=1.0") << QByteArray("isVisible=1.0") << "isVisible" << QVariant(false);
+    QTest::newRow("isVisible=2") << QByteArray("isVisible=2") << "isVisible" << QVariant(true);
+    QTest::newRow("tailleTerrainX=40.5") << QByteArray("tailleTerrainX=40.5") << "tailleTerrainX" << QVariant(0);
+    QTest::newRow("tailleTerrainX= 40 ") << QByteArray("tailleTerrainX= 40 ") << "tailleTerrainX" << QVariant(40);
+    QTest::newRow("repeatTextX=2.9") << QByteArray("repeatTextX=2.9") << "repeatTextX" << QVariant(2);
+    QTest::newRow("repeatTextX=-1.5") << QByteArray("repeatTextX=-1.5") << "repeatTextX" << QVariant(-1);
+    QTest::newRow("nomObjet=a=b") << QByteArray("nomObjet=a=b") << "nomObjet" << QVariant(QStringLiteral("a"));
+    QTest::newRow("#tailleTerrainX=40") << QByteArray("#tailleTerrainX=40") << "tailleTerrainX" << QVariant(20);
+    QTest::newRow("espace puis #tailleTerrainX=40")
+        << QByteArray(" #tailleTerrainX=40") << "tailleTerrainX" << QVariant(20);
+    // Line syntax around the table.
+    QTest::newRow("fin de ligne CR LF") << QByteArray("nomObjet=a b\r") << "nomObjet" << QVariant(QStringLiteral("a b"));
+    QTest::newRow("cle en majuscule") << QByteArray("PosX=3") << "posX" << QVariant(0.0);
+    QTest::newRow("reel avec exposant") << QByteArray("posY=-2.5e1") << "posY" << QVariant(-25.0);
+    QTest::newRow("reel qui n'en est pas un") << QByteArray("posX=trois") << "posX" << QVariant(0.0);
+    QTest::newRow("texte garde ses espaces")
+        << QByteArray("fichierMesh= mon mesh.obj ") << "fichierMesh" << QVariant(QStringLiteral(" mon mesh.obj "));
+    QTest::newRow("valeur vide") << QByteArray("nomObjet=x\nnomObjet=") << "nomObjet" << QVariant(QString());
+    QTest::newRow("cle sans = : texte vide")
+        << QByteArray("nomObjet=x\nnomObjet") << "nomObjet" << QVariant(QString());
+    QTest::newRow("cle sans = : drapeau faux")
+        << QByteArray("isVisible=1\nisVisible") << "isVisible" << QVariant(false);
+    QTest::newRow("cle sans = : reel nul") << QByteArray("posZ=4\nposZ") << "posZ" << QVariant(0.0);
+    QTest::newRow("derniere valeur lue") << QByteArray("posX=1\nposX=2") << "posX" << QVariant(2.0);
+}
+
+void TestChargeurCarte::lignesSimples() { verifierLigne(); }
+
+void TestChargeurCarte::valeursExtremes_data()
+{
+    colonnesLigne();
+    const int maxi = std::numeric_limits<int>::max();
+    const int mini = std::numeric_limits<int>::min();
+    // Repeat counts outside int are clamped before the truncation.
+    QTest::newRow("repetition 1e10") << QByteArray("repeatTextX=1e10") << "repeatTextX" << QVariant(maxi);
+    QTest::newRow("repetition -1e10") << QByteArray("repeatTextX=-1e10") << "repeatTextX" << QVariant(mini);
+    QTest::newRow("repetition 3e9 en Y") << QByteArray("repeatTextY=3e9") << "repeatTextY" << QVariant(maxi);
+    QTest::newRow("repetition nan") << QByteArray("repeatTextX=nan") << "repeatTextX" << QVariant(0);
+    QTest::newRow("repetition inf") << QByteArray("repeatTextX=inf") << "repeatTextX" << QVariant(maxi);
+    QTest::newRow("repetition -inf") << QByteArray("repeatTextY=-inf") << "repeatTextY" << QVariant(mini);
+    QTest::newRow("repetition 2147483520") << QByteArray("repeatTextX=2147483520") << "repeatTextX"
+                                           << QVariant(2147483520);
+    // The float nearest to 2147483647 is 2^31, just outside int.
+    QTest::newRow("repetition 2147483647") << QByteArray("repeatTextX=2147483647") << "repeatTextX"
+                                           << QVariant(maxi);
+    // Reals that QString::toFloat reads as NaN or infinite count as no number.
+    QTest::newRow("posX=nan") << QByteArray("posX=nan") << "posX" << QVariant(0.0);
+    QTest::newRow("posY=inf") << QByteArray("posY=inf") << "posY" << QVariant(0.0);
+    QTest::newRow("posZ=1e39 (depasse le float)") << QByteArray("posZ=1e39") << "posZ" << QVariant(0.0);
+    QTest::newRow("orientationZ=-inf") << QByteArray("orientationZ=-inf") << "orientationZ" << QVariant(0.0);
+    QTest::newRow("diagCollisionBoxX=NaN") << QByteArray("diagCollisionBoxX=NaN") << "diagCollisionBoxX"
+                                           << QVariant(0.0);
+    QTest::newRow("cibleCameraX=nan") << QByteArray("cibleCameraX=nan") << "cibleCameraX" << QVariant(0.0);
+    QTest::newRow("vitesseJoueur=inf") << QByteArray("vitesseJoueur=inf") << "vitesseJoueur" << QVariant(0.0);
+    QTest::newRow("sensivity=nan") << QByteArray("sensivity=nan") << "sensivity" << QVariant(0.0);
+    QTest::newRow("posX=3e38 reste") << QByteArray("posX=3e38") << "posX" << QVariant(double(3e38f));
+}
+
+void TestChargeurCarte::valeursExtremes() { verifierLigne(); }
+
+void TestChargeurCarte::carteExemple()
+{
+    CaptureJournal capture;
+    CarteLue lue(chargerCarte(outils::fixture(QStringLiteral("map/exemple.txt"))));
+    const Carte &c = lue.carte;
+    QVERIFY(c.fichierOuvert);
+    QCOMPARE(c.tailleTerrainX, 40);
+    QCOMPARE(c.tailleTerrainY, 30);
+    QCOMPARE(c.nbObjets, 2);
+    QVERIFY(capture.lignesCommencantPar(QStringLiteral("Erreur")).isEmpty());
+
+    const Objet *projectile = lue.objet(0);
+    QCOMPARE(projectile->getNomObjet(), QStringLiteral("projectile"));
+    QCOMPARE(projectile->getIsVisible(), false);
+    QCOMPARE(projectile->getPosition().x, 0.0f);
+    QCOMPARE(projectile->getPossedeCollisionBox(), true);
+    QCOMPARE(projectile->getDiagCollisionBox().z, 0.5f);
+    QCOMPARE(projectile->getFichierMesh(), QStringLiteral("cube.obj"));
+    QCOMPARE(projectile->getFichierTexture(), QStringLiteral("texture.png"));
+    QCOMPARE(projectile->getRepeatTextX(), 1);
+    QVERIFY(projectile->getTextureChargee());
+
+    const Objet *mur = lue.objet(1);
+    QCOMPARE(mur->getNomObjet(), QStringLiteral("mur du nord"));
+    QCOMPARE(mur->getIsVisible(), true);
+    QCOMPARE(mur->getPosition().x, 10.0f);
+    QCOMPARE(mur->getPosition().y, 12.5f);
+    QCOMPARE(mur->getOrientation().z, 90.0f);
+    QCOMPARE(mur->getRotation90degCollisionBox(), true);
+    // The quarter turn swaps the box's x and y.
+    QCOMPARE(mur->getDiagCollisionBox().x, 1.0f);
+    QCOMPARE(mur->getDiagCollisionBox().y, 4.0f);
+    QCOMPARE(mur->getDiagCollisionBox().z, 3.0f);
+    QCOMPARE(mur->getIsTextureUVmap(), false);
+    QCOMPARE(mur->getRepeatTextX(), 3);
+    QCOMPARE(mur->getRepeatTextY(), 2);
+
+    const Personnage *joueur = c.joueur;
+    QVERIFY(joueur);
+    QCOMPARE(joueur->getNomObjet(), QStringLiteral("Personnage"));
+    QCOMPARE(joueur->getRepeatTextX(), 1);
+    QCOMPARE(joueur->getRepeatTextY(), 1);
+    QCOMPARE(joueur->getIsVisible(), true);
+    QCOMPARE(joueur->getPosition().x, 5.0f);
+    QCOMPARE(joueur->getPosition().y, 6.0f);
+    QCOMPARE(joueur->getDiagCollisionBox().z, 7.0f);
+    QCOMPARE(joueur->getRotation90degCollisionBox(), false);
+    QCOMPARE(joueur->getCibleCamera().x, 6.0f);
+    QCOMPARE(joueur->getCibleCamera().y, 7.0f);
+    QCOMPARE(joueur->getCibleCamera().z, 6.0f);
+    QCOMPARE(joueur->getVitesse(), 1.0f);
+    QCOMPARE(joueur->getSensivity(), 0.2f);
+    QCOMPARE(joueur->getFichierMesh(), QStringLiteral("cube.obj"));
+    QCOMPARE(joueur->getFichierTexture(), QStringLiteral("texture.png"));
+}
+
+void TestChargeurCarte::sequenceJournal()
+{
+    // The map's own lines between each object's mesh line and texture line,
+    // in file order; the missing terrain size is reported at the end.
+    CaptureJournal capture;
+    CarteLue lue(chargerCarte(outils::fixture(QStringLiteral("map/complete.txt"))));
+    const QStringList attendu{
+        QStringLiteral("+ Chargement fichier \"cube.obj\"  : OK "),
+        QStringLiteral("+ Chargement texture objet  \"projectile\"  : OK "),
+        ligneParametres,
+        QStringLiteral("+ Chargement fichier \"cube.obj\"  : OK "),
+        QStringLiteral("----->ERREUR 02 ; Chargement texture  \"mur\"  = FAILED "),
+        QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"absent.obj\"  : FAILED "),
+        QStringLiteral("+ Chargement texture objet  \"caisse\"  : OK "),
+        QStringLiteral("+ Chargement fichier \"cube.obj\"  : OK "),
+        QStringLiteral("+ Chargement texture objet  \"Personnage\"  : OK "),
+        ligneTailleY,
+    };
+    QCOMPARE(capture.lignes(), attendu);
+    QCOMPARE(noms(lue.carte), (QStringList{"projectile", "mur", "caisse"}));
+    QVERIFY(lue.carte.joueur);
+    QCOMPARE(lue.carte.tailleTerrainX, 12);
+    QCOMPARE(lue.carte.tailleTerrainY, Carte::tailleTerrainParDefaut);
+}
+
+void TestChargeurCarte::blocRefuseSansTrou()
+{
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte("nbParamParObjet=18\n" + blocObjet("a") +
+                               "!NouvelObjet\nnomObjet=b\nposX=9\n!FinObjet\n" + blocObjet("c")));
+    QCOMPARE(noms(lue.carte), (QStringList{"a", "c"}));
+    QCOMPARE(capture.compter(ligneParametres), 1);
+    QVERIFY(!lue.carte.objets[2]);
+}
+
+void TestChargeurCarte::blocHeriteCleOmise()
+{
+    // The second block gives posX twice and no posZ: its count is still 18
+    // and its z is the first block's.
+    QByteArray deuxieme = lignesObjet("b", "1");
+    deuxieme.replace("posZ=0\n", "posX=2\n");
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte("nbParamParObjet=18\n" +
+                               blocObjet("a").replace("posZ=0\n", "posZ=7\n") + "!NouvelObjet\n" +
+                               deuxieme + "!FinObjet\n"));
+    QCOMPARE(noms(lue.carte), (QStringList{"a", "b"}));
+    QCOMPARE(lue.objet(1)->getPosition().x, 2.0f);
+    QCOMPARE(lue.objet(1)->getPosition().z, 7.0f);
+    QCOMPARE(capture.compter(ligneParametres), 0);
+}
+
+void TestChargeurCarte::blocSansNouvelObjetContinueLeCompte()
+{
+    // The count goes on without "!NouvelObjet" (and is kept by "!FinObjet"):
+    // 2 lines build, 3 do not, and 4 build once nbParamParObjet says 4.
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte("nbParamParObjet=2\n"
+                               "!NouvelObjet\nnomObjet=a\nposX=1\n!FinObjet\n"
+                               "posZ=1\n!FinObjet\n"
+                               "nbParamParObjet=4\nnomObjet=d\n!FinObjet\n"));
+    QCOMPARE(noms(lue.carte), (QStringList{"a", "d"}));
+    QCOMPARE(lue.objet(1)->getPosition().z, 1.0f);
+    QCOMPARE(capture.compter(ligneParametres), 1);
+}
+
+void TestChargeurCarte::sansNbParamParObjet()
+{
+    // nbParamParObjet stays 0: only blocks without a counted line build,
+    // each a copy of the current values. Markers ignore what follows "=".
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte("nomObjet=x\nposY=3\n"
+                               "!NouvelObjet\n!FinObjet\n"
+                               "!NouvelObjet\nposX=1\n!FinObjet\n"
+                               "!NouvelObjet=debut\n!FinObjet=fin\n"));
+    QCOMPARE(noms(lue.carte), (QStringList{"x", "x"}));
+    QCOMPARE(lue.objet(0)->getPosition().y, 3.0f);
+    QCOMPARE(lue.objet(1)->getPosition().x, 1.0f);
+    QCOMPARE(capture.compter(ligneParametres), 1);
+}
+
+void TestChargeurCarte::cleSansEgalCompteeEtVide()
+{
+    // A key line without "=" counts and gives an empty value.
+    QByteArray lignes = lignesObjet("b", "5");
+    lignes.replace("isVisible=1\n", "isVisible\n");
+    lignes.replace("posX=5\n", "posX\n");
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte("nbParamParObjet=18\n" + blocObjet("a", "4") + "!NouvelObjet\n" +
+                               lignes + "!FinObjet\n"));
+    QCOMPARE(noms(lue.carte), (QStringList{"a", "b"}));
+    QCOMPARE(lue.objet(1)->getIsVisible(), false);
+    QCOMPARE(lue.objet(1)->getPosition().x, 0.0f);
+    QCOMPARE(capture.compter(ligneParametres), 0);
+}
+
+void TestChargeurCarte::deuxJoueurs()
+{
+    // The first player is released when the second replaces it (the
+    // sanitizer build would report it otherwise).
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte("fichierMesh=cube.obj\nfichierTexture=texture.png\n"
+                               "posX=1\nvitesseJoueur=1\n!FinJoueur\n"
+                               "posX=2\nvitesseJoueur=3\n!FinJoueur=encore\n"));
+    QVERIFY(lue.carte.joueur);
+    QCOMPARE(lue.carte.joueur->getPosition().x, 2.0f);
+    QCOMPARE(lue.carte.joueur->getVitesse(), 3.0f);
+    QCOMPARE(lue.carte.nbObjets, 0);
+    QCOMPARE(capture.compter(QStringLiteral("+ Chargement texture objet  \"Personnage\"  : OK ")), 2);
+}
+
+void TestChargeurCarte::carteSansContenu_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::newRow("fichier vide") << QByteArray();
+    QTest::newRow("commentaires seuls") << QByteArray("# carte\n#!FinJoueur\n#!NouvelObjet\r\n#!FinObjet");
+    QTest::newRow("lignes vides") << QByteArray("\n\r\n\n");
+}
+
+void TestChargeurCarte::carteSansContenu()
+{
+    QFETCH(QByteArray, contenu);
+    QTemporaryDir dossier;
+    const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("carte.txt")), contenu);
+    CaptureJournal capture;
+    CarteLue lue(chargerCarte(chemin));
+    QVERIFY(lue.carte.fichierOuvert);
+    QCOMPARE(lue.carte.nbObjets, 0);
+    QVERIFY(!lue.carte.joueur);
+    QCOMPARE(capture.lignes(), (QStringList{ligneTailleX, ligneTailleY}));
+}
+
+void TestChargeurCarte::fichierIllisible_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::newRow("fichier absent") << QStringLiteral("absente/listeObjetsMap.txt");
+    QTest::newRow("dossier") << QStringLiteral(".");
+    // Opens, but every read fails.
+    if (QFile::exists(QStringLiteral("/proc/self/mem")))
+        QTest::newRow("lecture impossible") << QStringLiteral("/proc/self/mem");
+}
+
+void TestChargeurCarte::fichierIllisible()
+{
+    QFETCH(QString, chemin);
+    CaptureJournal capture;
+    CarteLue lue(chargerCarte(chemin));
+    QCOMPARE(capture.lignes(), QStringList{ligneFichierMap});
+    QVERIFY(!lue.carte.fichierOuvert);
+    QCOMPARE(lue.carte.nbObjets, 0);
+    QVERIFY(!lue.carte.joueur);
+    QCOMPARE(lue.carte.tailleTerrainX, Carte::tailleTerrainParDefaut);
+    QCOMPARE(lue.carte.tailleTerrainY, Carte::tailleTerrainParDefaut);
+}
+
+void TestChargeurCarte::plusDeCinquanteObjets()
+{
+    // 52 good blocks: the last two are refused without being built (their
+    // mesh and texture are never read); a bad block after them still gets
+    // its own line, and the player is still built.
+    QByteArray carte = "tailleTerrainX=20\ntailleTerrainY=20\nnbParamParObjet=18\n";
+    for (int i = 0; i < 52; ++i)
+        carte += blocObjet("o" + QByteArray::number(i));
+    carte += "!NouvelObjet\nposX=1\n!FinObjet\n!FinJoueur\n";
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte(carte));
+    QCOMPARE(lue.carte.nbObjets, Carte::nbObjetsMax);
+    QCOMPARE(lue.objet(49)->getNomObjet(), QStringLiteral("o49"));
+    QVERIFY(lue.carte.joueur);
+
+    const QStringList lignes = capture.lignes();
+    QCOMPARE(lignes.filter(QStringLiteral("Erreur 01 :")),
+             (QStringList{ligneMaximum, ligneMaximum, ligneParametres}));
+    // 50 objects and the player read cube.obj and texture.png once each.
+    QCOMPARE(lignes.filter(QStringLiteral("\"cube.obj\"")).size(), 51);
+    QCOMPARE(lignes.filter(QStringLiteral("Chargement texture")).size(), 51);
+    // The refusals come right after the 50th object's lines.
+    const int dernierObjet = lignes.indexOf(QStringLiteral("+ Chargement texture objet  \"o49\"  : OK "));
+    QVERIFY(dernierObjet > 0);
+    QCOMPARE(lignes.value(dernierObjet + 1), ligneMaximum);
+}
+
+void TestChargeurCarte::tailleTerrainAbsente_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<QStringList>("journal");
+    QTest::newRow("aucune") << QByteArray("nbParamParObjet=18\n") << 20 << 20
+                            << QStringList{ligneTailleX, ligneTailleY};
+    QTest::newRow("X seule") << QByteArray("tailleTerrainX=40\n") << 40 << 20 << QStringList{ligneTailleY};
+    QTest::newRow("Y seule, en fin de fichier") << QByteArray("tailleTerrainY=7") << 20 << 7
+                                               << QStringList{ligneTailleX};
+    QTest::newRow("les deux") << QByteArray("tailleTerrainY=7\ntailleTerrainX=8\n") << 8 << 7 << QStringList();
+    // A size that is given but not a number is 0, as any other integer.
+    QTest::newRow("valeurs illisibles") << QByteArray("tailleTerrainX=40.5\ntailleTerrainY\n") << 0 << 0
+                                        << QStringList();
+    QTest::newRow("en commentaire") << QByteArray("#tailleTerrainX=40\ntailleTerrainY=9\n") << 20 << 9
+                                    << QStringList{ligneTailleX};
+}
+
+void TestChargeurCarte::tailleTerrainAbsente()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(QStringList, journal);
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte(contenu));
+    QCOMPARE(lue.carte.tailleTerrainX, x);
+    QCOMPARE(lue.carte.tailleTerrainY, y);
+    QCOMPARE(capture.lignes(), journal);
+}
+
+void TestChargeurCarte::lignesAChevalSurLesBlocsDeLecture()
+{
+    // The file is read in blocks of 64 KiB: a CR LF split between two
+    // blocks, a line spanning three, and a last line without line feed.
+    const int bloc = 1 << 16;
+    QByteArray contenu = "nbParamParObjet=0\n";
+    contenu += "#" + QByteArray(bloc - contenu.size() - 2 - int(qstrlen("posX=4\r")), 'c') + "\n";
+    contenu += "posX=4\r";
+    QCOMPARE(contenu.size(), bloc);
+    contenu += "\n!NouvelObjet\n!FinObjet\n";
+    const QByteArray longNom(3 * bloc, 'n');
+    contenu += "nomObjet=" + longNom + "\r\n!NouvelObjet\n!FinObjet\nposY=5\n!FinJoueur";
+
+    QTemporaryDir dossier;
+    const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("carte.txt")), contenu);
+    for (int source = 0; source < 2; ++source) {
+        CaptureJournal capture;
+        CarteLue lue(source == 0 ? chargerCarte(chemin) : analyserCarte(contenu));
+        QCOMPARE(lue.carte.nbObjets, 2);
+        QCOMPARE(lue.objet(0)->getPosition().x, 4.0f);
+        QCOMPARE(lue.objet(1)->getNomObjet(), QString::fromLatin1(longNom));
+        QVERIFY(lue.carte.joueur);
+        QCOMPARE(lue.carte.joueur->getPosition().y, 5.0f);
+    }
+}
+
+void TestChargeurCarte::millionDeLignes()
+{
+    // A map of a million lines: comments, unknown keys and values that
+    // overwrite each other, with three blocks at the end.
+    QByteArray contenu = "tailleTerrainX=40\ntailleTerrainY=30\nnbParamParObjet=18\n";
+    const QByteArray motif = "# commentaire\ninconnu=1\nposX=7\nsensivity=0.5\n";
+    contenu.reserve(contenu.size() + 250000 * motif.size() + 4096);
+    for (int i = 0; i < 250000; ++i)
+        contenu += motif;
+    contenu += blocObjet("premier") + blocObjet("second", "3") + "!FinJoueur\n";
+    QVERIFY(contenu.count('\n') > 1000000);
+
+    QTemporaryDir dossier;
+    const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("carte.txt")), contenu);
+    CaptureJournal capture;
+    CarteLue lue(chargerCarte(chemin));
+    QCOMPARE(noms(lue.carte), (QStringList{"premier", "second"}));
+    QCOMPARE(lue.objet(1)->getPosition().x, 3.0f);
+    QVERIFY(lue.carte.joueur);
+    QCOMPARE(lue.carte.joueur->getSensivity(), 0.5f);
+    QCOMPARE(lue.carte.tailleTerrainX, 40);
+}
+
+void TestChargeurCarte::ligneEnorme_data()
+{
+    QTest::addColumn<bool>("depuisFichier");
+    QTest::newRow("fichier") << true;
+    QTest::newRow("memoire") << false;
+}
+
+void TestChargeurCarte::ligneEnorme()
+{
+    // Single lines of several MiB: one without any key, one name longer
+    // than the longest value read (whose rest is left unread), and one just
+    // below that length.
+    QFETCH(bool, depuisFichier);
+    const int maxi = Carte::longueurValeurMax;
+    QByteArray contenu = QByteArray(maxi + 1000, 'x') + "\n";
+    contenu += "nomObjet=" + QByteArray(maxi + 5000, 'a') + "\r\n!NouvelObjet\n!FinObjet\n";
+    contenu += "nomObjet=" + QByteArray(maxi - 1, 'b') + "=c\n!NouvelObjet\n!FinObjet\n";
+    contenu += "posX=" + QByteArray(maxi + 10, ' ') + "\n!NouvelObjet\n!FinObjet\n";
+
+    QTemporaryDir dossier;
+    CaptureJournal capture;
+    CarteLue lue(depuisFichier
+                     ? chargerCarte(outils::ecrire(dossier.filePath(QStringLiteral("carte.txt")), contenu))
+                     : analyserCarte(contenu));
+    QCOMPARE(lue.carte.nbObjets, 3);
+    QCOMPARE(lue.objet(0)->getNomObjet(), QString(maxi, QLatin1Char('a')));
+    QCOMPARE(lue.objet(1)->getNomObjet(), QString(maxi - 1, QLatin1Char('b')));
+    QCOMPARE(lue.objet(2)->getPosition().x, 0.0f);
+}
+
+void TestChargeurCarte::octetsQuelconques()
+{
+    // Bytes that are not UTF-8, NULs and control bytes neither crash nor
+    // make a key match; text values are decoded with the local codec.
+    static const char octetsNom[] = "\xff\xfe\xe9t\xe9\x00z";
+    static const char autresLignes[] = "\xffposX=3\nposX\x00=4\nposY=\xff" "5\n"
+                                       "posZ=\xc3\xa9\n\x01\x02\x03\n=\n==\n!NouvelObjet\n!FinObjet\n";
+    const QByteArray nom(octetsNom, sizeof octetsNom - 1);
+    const QByteArray contenu =
+        "nomObjet=" + nom + "\n" + QByteArray(autresLignes, sizeof autresLignes - 1);
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte(contenu));
+    QCOMPARE(lue.carte.nbObjets, 1);
+    QCOMPARE(lue.objet(0)->getNomObjet(), QString::fromLocal8Bit(nom.constData(), nom.size()));
+    QCOMPARE(lue.objet(0)->getPosition().x, 0.0f);
+    QCOMPARE(lue.objet(0)->getPosition().y, 0.0f);
+    QCOMPARE(lue.objet(0)->getPosition().z, 0.0f);
+}
+
+QTEST_GUILESS_MAIN(TestChargeurCarte)
+
+#include "test_chargeurcarte.moc"
