@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -27,7 +31,8 @@ namespace {
 
 enum class MotCle { Autre, Sommet, CoordTexture, Normale, Face };
 
-// The keyword of a line: the bytes before its first space.
+// The kind of a line, from its keyword (the bytes before its first space);
+// [d, f) is the whole line or only its keyword.
 inline MotCle motCle(const char *d, const char *f)
 {
     const std::ptrdiff_t n = f - d;
@@ -62,33 +67,49 @@ inline const char *couperLigne(const char *p, const char *fin, const char **finL
     return suite;
 }
 
-// The fields of one line after its keyword. `sep` is the position of the
-// space that ends the previous field (or the end of the line: no more).
-struct Champs
+// Cuts the field that starts at d: it ends at the next space, or at the end
+// of the line, where a '\r' before the '\n' is not part of it. Returns the
+// end of the field and puts in *sep what stopped it: a space, the '\n' or
+// the end of the data.
+inline const char *couperChamp(const char *d, const char *fin, const char **sep)
 {
-    const char *sep;
-    const char *finLigne;
+    const char *q = d;
+    while (q != fin && *q != ' ' && *q != '\n')
+        ++q;
+    *sep = q;
+    if (q != d && q[-1] == '\r' && (q == fin || *q == '\n'))
+        return q - 1;
+    return q;
+}
 
-    // The next field [*debut, *fin); false when the line has no more.
-    bool suivant(const char **debut, const char **fin)
+// A line of the filling pass, read field by field from its keyword on; its
+// end is found by the field that reaches it, so a line is scanned once.
+struct LigneLue
+{
+    const char *sep;  // what ended the last field read
+    const char *fin;  // end of the data
+
+    // The next field [*debut, *finChamp); false when the line has no more.
+    bool suivant(const char **debut, const char **finChamp)
     {
-        if (sep == finLigne)
+        if (sep == fin || *sep != ' ')
             return false;
-        const char *p = sep + 1;
-        const char *q = p;
-        while (q != finLigne && *q != ' ')
-            ++q;
-        *debut = p;
-        *fin = q;
-        sep = q;
+        *debut = sep + 1;
+        *finChamp = couperChamp(sep + 1, fin, &sep);
         return true;
     }
-};
 
-inline Champs champsApresMotCle(const char *debutLigne, const char *finLigne, std::ptrdiff_t longueurMot)
-{
-    return Champs{debutLigne + longueurMot, finLigne};
-}
+    // Where the next line starts.
+    const char *suite() const
+    {
+        if (sep == fin)
+            return fin;
+        if (*sep == '\n')
+            return sep + 1;
+        const void *nl = std::memchr(sep, '\n', static_cast<std::size_t>(fin - sep));
+        return nl ? static_cast<const char *>(nl) + 1 : fin;
+    }
+};
 
 // The end of a subfield starting at p inside a corner field [p, fin).
 inline const char *finSousChamp(const char *p, const char *fin)
@@ -122,7 +143,7 @@ using Paire = std::array<float, 2>;
 
 // Reads `n` reals from the next fields; false when the line has fewer fields.
 template <std::size_t N>
-bool lireReels(Champs &champs, std::array<float, N> &sortie)
+bool lireReels(LigneLue &champs, std::array<float, N> &sortie)
 {
     for (std::size_t k = 0; k < N; ++k) {
         const char *d;
@@ -141,6 +162,116 @@ void viderFaces(MeshLu &lu)
     std::vector<NormaleFace>().swap(lu.normalesFaces);
 }
 
+// Where the corners of one face take their data from; null where nothing
+// is read (corners beyond the count, texture pairs without UV map, the
+// normal without normals in the file).
+struct FaceLue
+{
+    const Position *sommets[4];
+    const Paire *paires[4];
+    const NormaleFace *normale;
+};
+
+// The face lines name their corner data in any order, so copying it means
+// fetching from anywhere in the lists. A face's corner data is therefore
+// only asked for (prefetched) when its line is read, and copied a few faces
+// later, when it has arrived.
+class CopieDesFaces
+{
+public:
+    explicit CopieDesFaces(MeshLu &destination) : sortie(destination) {}
+
+    FaceLue &nouvelle() { return enAttente[nbLues % taille]; }
+
+    // The face returned by nouvelle() is complete.
+    void ajouter()
+    {
+        const FaceLue &f = enAttente[nbLues % taille];
+        for (int k = 0; k < 4; ++k) {
+            prefetch(f.sommets[k]);
+            prefetch(f.paires[k]);
+        }
+        prefetch(f.normale);
+        ++nbLues;
+        if (nbLues - nbCopiees == taille)
+            copier();
+    }
+
+    void terminer()
+    {
+        while (nbCopiees != nbLues)
+            copier();
+    }
+
+private:
+    static constexpr std::size_t taille = 16;
+
+    template <typename T>
+    static void prefetch(const T *p)
+    {
+#if defined(__GNUC__)
+        if (p)
+            __builtin_prefetch(p);
+#else
+        (void)p;
+#endif
+    }
+
+    void copier()
+    {
+        const FaceLue &f = enAttente[nbCopiees % taille];
+        CoinsFace coins{};
+        CoordsFace coords{};
+        NormaleFace normale{};
+        for (int k = 0; k < 4; ++k) {
+            if (f.sommets[k])
+                coins[k] = *f.sommets[k];
+            if (f.paires[k])
+                coords[k] = *f.paires[k];
+        }
+        if (f.normale)
+            normale = *f.normale;
+        sortie.sommetsFaces.push_back(coins);
+        sortie.coordTextureFaces.push_back(coords);
+        sortie.normalesFaces.push_back(normale);
+        ++nbCopiees;
+    }
+
+    MeshLu &sortie;
+    FaceLue enAttente[taille];
+    std::size_t nbLues = 0;
+    std::size_t nbCopiees = 0;
+};
+
+// Appends to a list sized by the counting pass. The list never grows beyond
+// its reserved room, so the addresses held by the waiting faces stay valid.
+template <typename T>
+bool ajouterDonnee(std::vector<T> &liste, const T &valeur)
+{
+    if (liste.size() == liste.capacity())
+        return false;
+    liste.push_back(valeur);
+    return true;
+}
+
+// Large meshes fill lists of hundreds of megabytes, which are written once
+// from start to end; on Linux they are given large pages, which spares most
+// of the page faults of a first write.
+template <typename T>
+void grandesPages(std::vector<T> &liste)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const std::uintptr_t page = std::uintptr_t(1) << 21;
+    const auto debut = reinterpret_cast<std::uintptr_t>(liste.data());
+    const std::uintptr_t a = (debut + page - 1) & ~(page - 1);
+    const std::uintptr_t b = (debut + liste.capacity() * sizeof(T)) & ~(page - 1);
+    if (b > a)
+        madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);
+#else
+    (void)liste;
+#endif
+}
+
 // The filling pass; false when the file is ill-formed (see above).
 bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu)
 {
@@ -154,39 +285,40 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
     lu.sommetsFaces.reserve(nbFaces);
     lu.coordTextureFaces.reserve(nbFaces);
     lu.normalesFaces.reserve(nbFaces);
+    grandesPages(lu.sommetsFaces);
+    grandesPages(lu.coordTextureFaces);
+    grandesPages(lu.normalesFaces);
+    grandesPages(positions);
+    grandesPages(paires);
+    grandesPages(normales);
 
     const bool lireNormales = lu.possedeNormales;
+    CopieDesFaces copie(lu);
     std::size_t face = 0;
-    const char *p = debut;
-    while (p != fin) {
-        const char *finLigne;
-        const char *ligne = p;
-        p = couperLigne(p, fin, &finLigne);
-        switch (motCle(ligne, finLigne)) {
+    for (const char *p = debut; p != fin;) {
+        const char *sep;
+        const char *finMot = couperChamp(p, fin, &sep);
+        const MotCle mot = motCle(p, finMot);
+        LigneLue champs{sep, fin};
+        switch (mot) {
         case MotCle::Autre:
             break;
         case MotCle::Sommet: {
-            Champs champs = champsApresMotCle(ligne, finLigne, 1);
             Position v;
-            if (!lireReels(champs, v))
+            if (!lireReels(champs, v) || !ajouterDonnee(positions, v))
                 return false;
-            positions.push_back(v);
             break;
         }
         case MotCle::CoordTexture: {
-            Champs champs = champsApresMotCle(ligne, finLigne, 2);
             Paire t;
-            if (!lireReels(champs, t))
+            if (!lireReels(champs, t) || !ajouterDonnee(paires, t))
                 return false;
-            paires.push_back(t);
             break;
         }
         case MotCle::Normale: {
-            Champs champs = champsApresMotCle(ligne, finLigne, 2);
             NormaleFace n;
-            if (!lireReels(champs, n))
+            if (!lireReels(champs, n) || !ajouterDonnee(normales, n))
                 return false;
-            normales.push_back(n);
             break;
         }
         case MotCle::Face: {
@@ -196,10 +328,8 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
             const int nbCoins = std::min(lu.nbSommetsFace[face], 4);
             if (nbCoins < 1)
                 return false;
-            Champs champs = champsApresMotCle(ligne, finLigne, 1);
-            CoinsFace coins{};
-            CoordsFace coords{};
-            NormaleFace normale{};
+            FaceLue &lue = copie.nouvelle();
+            lue = FaceLue{};
             for (int k = 0; k < nbCoins; ++k) {
                 const char *d;
                 const char *f;
@@ -209,7 +339,7 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
                 const long long iP = indice(d, finP, positions.size());
                 if (iP < 0)
                     return false;
-                coins[k] = positions[static_cast<std::size_t>(iP)];
+                lue.sommets[k] = positions.data() + iP;
                 if (!isTextureUVmap && !(k == 0 && lireNormales))
                     continue;
                 // The t subfield: present whenever a later one is read.
@@ -221,7 +351,7 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
                     const long long iT = indice(debutT, finT, paires.size());
                     if (iT < 0)
                         return false;
-                    coords[k] = paires[static_cast<std::size_t>(iT)];
+                    lue.paires[k] = paires.data() + iT;
                 }
                 if (k == 0 && lireNormales) {
                     if (finT == f)
@@ -230,17 +360,17 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
                     const long long iN = indice(debutN, finSousChamp(debutN, f), normales.size());
                     if (iN < 0)
                         return false;
-                    normale = normales[static_cast<std::size_t>(iN)];
+                    lue.normale = normales.data() + iN;
                 }
             }
-            lu.sommetsFaces.push_back(coins);
-            lu.coordTextureFaces.push_back(coords);
-            lu.normalesFaces.push_back(normale);
+            copie.ajouter();
             ++face;
             break;
         }
         }
+        p = champs.suite();
     }
+    copie.terminer();
     return true;
 }
 

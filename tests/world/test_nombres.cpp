@@ -33,7 +33,8 @@ QString ecart(const QByteArray &champ)
 {
     const char *d = champ.constData();
     const char *f = d + champ.size();
-    const QString texte = QString::fromUtf8(champ);
+    // The whole range, NUL bytes included (the QByteArray overload stops at one).
+    const QString texte = QString::fromUtf8(champ.constData(), champ.size());
     QString ecarts;
 
     bool okQt = false;
@@ -56,7 +57,7 @@ QString ecart(const QByteArray &champ)
 
     if (!ecarts.isEmpty())
         ecarts.prepend(QStringLiteral("champ \"%1\" (%2): ")
-                           .arg(QString::fromUtf8(champ), QString::fromLatin1(champ.toHex())));
+                           .arg(texte, QString::fromLatin1(champ.toHex())));
     return ecarts;
 }
 
@@ -111,8 +112,9 @@ void TestNombres::champsAleatoires()
         return s;
     };
     const QByteArray signes[] = {"", "", "-", "+"};
-    const QByteArray alphabet = QByteArray("0123456789+-.eE xXinfaINFA,/_\t\r\xC3\xA9\xFF", 36);
-
+    // Its last character is a NUL byte.
+    static const char choix[] = "0123456789+-.eE xXinfaINFA,/_\t\r\xC3\xA9\xFF\0";
+    const QByteArray alphabet(choix, sizeof choix - 1);
 
     QStringList ecarts;
     for (int i = 0; i < 6000; ++i) {

@@ -1,0 +1,476 @@
+#include "capturejournal.h"
+#include "chargeurmesh.h"
+#include "objet.h"
+#include "outils.h"
+
+#include <QtTest>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <random>
+
+using Flottants = QVector<float>;
+using Entiers = QVector<int>;
+
+namespace {
+
+MeshLu lire(const QByteArray &contenu, bool uv)
+{
+    return analyserMesh(contenu.constData(), static_cast<std::size_t>(contenu.size()), uv);
+}
+
+QByteArray contenuFixture(const QString &nom)
+{
+    QFile f(outils::fixture(nom));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A visible object with a box, as the map builds it.
+struct ObjetDeTest
+{
+    Objet objet;
+    ObjetDeTest(const QString &mesh, bool uv)
+        : objet(true, Vecteur(1, 2, 0), Vecteur(0, 0, 90), true, Vecteur(2, 5, 3), false,
+                QStringLiteral("cube"), mesh, QStringLiteral("absente.png"), uv, 1, 1)
+    {
+    }
+};
+
+// The per-face arrays flattened: 12 floats per face for the positions, 8 for
+// the texture pairs, 3 for the normal.
+Flottants aplatir(const std::vector<CoinsFace> &faces)
+{
+    Flottants r;
+    for (const CoinsFace &f : faces)
+        for (const auto &c : f)
+            r << c[0] << c[1] << c[2];
+    return r;
+}
+Flottants aplatir(const std::vector<CoordsFace> &faces)
+{
+    Flottants r;
+    for (const CoordsFace &f : faces)
+        for (const auto &c : f)
+            r << c[0] << c[1];
+    return r;
+}
+Flottants aplatir(const std::vector<NormaleFace> &faces)
+{
+    Flottants r;
+    for (const NormaleFace &f : faces)
+        r << f[0] << f[1] << f[2];
+    return r;
+}
+
+// The corners of one face; those not given are (0, 0, 0) / (0, 0).
+Flottants coins(std::initializer_list<std::array<float, 3>> liste)
+{
+    Flottants r;
+    for (const auto &c : liste)
+        r << c[0] << c[1] << c[2];
+    while (r.size() < 12)
+        r << 0.0f;
+    return r;
+}
+Flottants paires(std::initializer_list<std::array<float, 2>> liste)
+{
+    Flottants r;
+    for (const auto &c : liste)
+        r << c[0] << c[1];
+    while (r.size() < 8)
+        r << 0.0f;
+    return r;
+}
+Flottants zeros(int n) { return Flottants(n, 0.0f); }
+
+Entiers compteurs(const MeshLu &m) { return {m.nbFaces, m.nbSommets, m.nbCoordTexture, m.nbNormales}; }
+Entiers compteurs(const Objet &o)
+{
+    return {o.getNbFaces(), o.getNbSommets(), o.getNbCoordTexture(), o.getNbNormales()};
+}
+Entiers versEntiers(const std::vector<int> &v) { return Entiers(v.begin(), v.end()); }
+
+const QByteArray V3 = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+const QByteArray T3 = "vt 0 0\nvt 1 0\nvt 0 1\n";
+const QByteArray N1 = "vn 0 0 1\n";
+
+} // namespace
+
+class TestChargeurMesh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exempleDuFormat();
+    void fichierExporte();
+    void journalEtEtat_data();
+    void journalEtEtat();
+    void fichierIlisible();
+    void lecture_data();
+    void lecture();
+    void finsDeLigneCRLF();
+    void malformes_data();
+    void malformes();
+    void mutationsAleatoires();
+};
+
+void TestChargeurMesh::exempleDuFormat()
+{
+    const QString chemin = outils::fixture(QStringLiteral("mesh/exemple.obj"));
+    CaptureJournal capture;
+    ObjetDeTest t(chemin, true);
+    const Objet &o = t.objet;
+
+    QCOMPARE(capture.lignes().value(0), QStringLiteral("+ Chargement fichier \"%1\"  : OK ").arg(chemin));
+    QVERIFY(o.getMeshCharge());
+    QCOMPARE(compteurs(o), Entiers({1, 4, 3, 1}));
+    QVERIFY(o.getPossedeNormales());
+    QCOMPARE(versEntiers(o.getNbSommetsFace()), Entiers({3}));
+    QCOMPARE(aplatir(o.getSommetsFaces()), coins({{0, 0, 0}, {2, 0, 0}, {2, 0, 2}}));
+    QCOMPARE(aplatir(o.getCoordTextureFaces()), paires({{0, 0}, {1, 0}, {1, 1}}));
+    QCOMPARE(aplatir(o.getNormalesFaces()), Flottants({0, -1, 0}));
+}
+
+void TestChargeurMesh::fichierExporte()
+{
+    // Comments, mtllib, o, usemtl and s lines are skipped; quads keep 4 corners.
+    const MeshLu m = lire(contenuFixture(QStringLiteral("mesh/cube_exporte.obj")), true);
+    QCOMPARE(m.resultat, MeshLu::Ok);
+    QCOMPARE(compteurs(m), Entiers({6, 8, 4, 6}));
+    QCOMPARE(versEntiers(m.nbSommetsFace), Entiers({4, 4, 4, 4, 4, 4}));
+    QCOMPARE(int(m.sommetsFaces.size()), 6);
+    // f 4/1/2 3/2/2 7/3/2 8/4/2
+    QCOMPARE(aplatir({m.sommetsFaces[1]}),
+             Flottants({1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, 1}));
+    QCOMPARE(aplatir({m.coordTextureFaces[1]}),
+             Flottants({0.625f, 0.5f, 0.875f, 0.5f, 0.875f, 0.75f, 0.625f, 0.75f}));
+    QCOMPARE(aplatir({m.normalesFaces[1]}), Flottants({0, 0, 1}));
+    QCOMPARE(aplatir({m.normalesFaces[5]}), Flottants({0, 0, -1}));
+}
+
+void TestChargeurMesh::journalEtEtat_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<bool>("uv");
+    QTest::addColumn<QString>("ligne");
+    QTest::addColumn<bool>("charge");
+    QTest::addColumn<Entiers>("compteurs");
+    QTest::addColumn<Entiers>("nbSommetsFace");
+    QTest::addColumn<bool>("possedeNormales");
+
+    auto f = [](const char *nom) { return outils::fixture(QStringLiteral("mesh/") + QLatin1String(nom)); };
+    auto ok = [](const QString &c) { return QStringLiteral("+ Chargement fichier \"%1\"  : OK ").arg(c); };
+    auto e03 = [](const QString &c) {
+        return QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"%1\"  : FAILED ").arg(c);
+    };
+    auto e04 = [](const QString &c) {
+        return QStringLiteral("----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de "
+                              "vectrices ou de faces)  \"%1\"  : FAILED ").arg(c);
+    };
+    const QString e05 = QStringLiteral(
+        "----->ERREUR 05 ; Mauvaise description du fichier : pas de coord texture pour l'UV map ");
+
+    QString c = f("cube_exporte.obj");
+    QTest::newRow("export d'un modeleur") << c << true << ok(c) << true << Entiers{6, 8, 4, 6}
+                                          << Entiers{4, 4, 4, 4, 4, 4} << true;
+    c = f("absent.obj");
+    QTest::newRow("fichier absent") << c << true << e03(c) << false << Entiers{0, 0, 0, 0} << Entiers{} << false;
+    c = outils::fixture(QStringLiteral("mesh"));
+    QTest::newRow("dossier") << c << false << e03(c) << false << Entiers{0, 0, 0, 0} << Entiers{} << false;
+    QTest::newRow("nom vide") << QString() << false << e03(QString()) << false << Entiers{0, 0, 0, 0}
+                              << Entiers{} << false;
+    c = f("vide.obj");
+    QTest::newRow("fichier vide") << c << false << e04(c) << false << Entiers{0, 0, 0, 0} << Entiers{} << false;
+    c = f("commentaires.obj");
+    QTest::newRow("commentaires seuls") << c << false << e04(c) << false << Entiers{0, 0, 0, 0} << Entiers{}
+                                        << false;
+    c = f("sommets_seuls.obj");
+    QTest::newRow("sommets seuls") << c << false << e04(c) << false << Entiers{0, 4, 0, 0} << Entiers{} << false;
+    QTest::newRow("sommets seuls en UV: 04 avant 05")
+        << c << true << e04(c) << false << Entiers{0, 4, 0, 0} << Entiers{} << false;
+    c = f("sans_vt.obj");
+    QTest::newRow("UV sans vt") << c << true << e05 << false << Entiers{2, 3, 0, 1} << Entiers{3, 3} << true;
+    QTest::newRow("sans UV ni vt") << c << false << ok(c) << true << Entiers{2, 3, 0, 1} << Entiers{3, 3}
+                                   << true;
+    c = f("reference_absente.obj");
+    QTest::newRow("reference absente") << c << true << e04(c) << false << Entiers{2, 3, 1, 0}
+                                       << Entiers{3, 4} << false;
+}
+
+void TestChargeurMesh::journalEtEtat()
+{
+    QFETCH(QString, chemin);
+    QFETCH(bool, uv);
+    QFETCH(QString, ligne);
+    QFETCH(bool, charge);
+    QFETCH(Entiers, compteurs);
+    QFETCH(Entiers, nbSommetsFace);
+    QFETCH(bool, possedeNormales);
+
+    CaptureJournal capture;
+    ObjetDeTest t(chemin, uv);
+    const Objet &o = t.objet;
+
+    // The mesh line, then the texture's own.
+    QCOMPARE(capture.lignes().size(), 2);
+    QCOMPARE(capture.lignes().at(0), ligne);
+    QCOMPARE(o.getMeshCharge(), charge);
+    QCOMPARE(::compteurs(o), compteurs);
+    QCOMPARE(versEntiers(o.getNbSommetsFace()), nbSommetsFace);
+    QCOMPARE(o.getPossedeNormales(), possedeNormales);
+    const std::size_t faces = charge ? static_cast<std::size_t>(o.getNbFaces()) : 0;
+    QCOMPARE(o.getSommetsFaces().size(), faces);
+    QCOMPARE(o.getCoordTextureFaces().size(), faces);
+    QCOMPARE(o.getNormalesFaces().size(), faces);
+    // Whatever the mesh gave, the object keeps its box.
+    QVERIFY(o.getPossedeCollisionBox());
+    QCOMPARE(o.getDiagCollisionBox().y, 5.0f);
+}
+
+void TestChargeurMesh::fichierIlisible()
+{
+    QTemporaryDir dossier;
+    const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("ferme.obj")),
+                                          contenuFixture(QStringLiteral("mesh/exemple.obj")));
+    QFile::setPermissions(chemin, QFileDevice::Permissions());
+    QFile essai(chemin);
+    if (essai.open(QIODevice::ReadOnly))
+        QSKIP("this user reads files without read permission");
+
+    CaptureJournal capture;
+    ObjetDeTest t(chemin, true);
+    QCOMPARE(capture.lignes().value(0),
+             QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"%1\"  : FAILED ").arg(chemin));
+    QVERIFY(!t.objet.getMeshCharge());
+    QCOMPARE(compteurs(t.objet), Entiers({0, 0, 0, 0}));
+    QVERIFY(t.objet.getNbSommetsFace().empty());
+}
+
+void TestChargeurMesh::lecture_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("uv");
+    QTest::addColumn<Entiers>("compteurs");
+    QTest::addColumn<Entiers>("nbSommetsFace");
+    QTest::addColumn<Flottants>("sommets");
+    QTest::addColumn<Flottants>("coords");
+    QTest::addColumn<Flottants>("normales");
+
+    QTest::newRow("double espace: champ vide lu 0")
+        << QByteArray("v  1 2 3\nf 1 1 1\n") << false << Entiers{1, 1, 0, 0} << Entiers{3}
+        << coins({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}) << zeros(8) << zeros(3);
+    QTest::newRow("V majuscule ignore")
+        << QByteArray("v 0 0 0\nV 9 9 9\nv 1 0 0\nv 0 1 0\nf 1 2 3\n") << false << Entiers{1, 3, 0, 0}
+        << Entiers{3} << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) << zeros(8) << zeros(3);
+    QTest::newRow("nombres en trop non lus")
+        << QByteArray("v 1 2 3 4\nvt 0.5 0.25 0.125\nvn 0 0 1 7\nf 1/1/1 1/1 1/1\n") << true
+        << Entiers{1, 1, 1, 1} << Entiers{3} << coins({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}})
+        << paires({{0.5f, 0.25f}, {0.5f, 0.25f}, {0.5f, 0.25f}}) << Flottants{0, 0, 1};
+    QTest::newRow("normale du premier coin seul")
+        << QByteArray(V3 + T3 + "vn 1 0 0\nvn 0 1 0\nvn 0 0 1\nf 1/1/3 2/2/1 3/3/2\n") << true
+        << Entiers{1, 3, 3, 3} << Entiers{3} << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        << paires({{0, 0}, {1, 0}, {0, 1}}) << Flottants{0, 0, 1};
+    QTest::newRow("n des autres coins non lu")
+        << QByteArray(V3 + N1 + "f 1//1 2//99 3/x/y\n") << false << Entiers{1, 3, 0, 1} << Entiers{3}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) << zeros(8) << Flottants{0, 0, 1};
+    QTest::newRow("face de deux coins")
+        << QByteArray(V3 + "f 2 3\n") << false << Entiers{1, 3, 0, 0} << Entiers{2}
+        << coins({{1, 0, 0}, {0, 1, 0}}) << zeros(8) << zeros(3);
+    QTest::newRow("face de cinq coins: quatre lus")
+        << QByteArray("v 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nf 1 2 3 4 99\n") << false << Entiers{1, 4, 0, 0}
+        << Entiers{5} << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}) << zeros(8) << zeros(3);
+    QTest::newRow("sans vn: normales nulles")
+        << QByteArray(V3 + "f 1 2 3\nf 3 2 1\n") << false << Entiers{2, 3, 0, 0} << Entiers{3, 3}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + coins({{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}) << zeros(16)
+        << zeros(6);
+    QTest::newRow("sans UV: t non lu, paires nulles")
+        << QByteArray(V3 + "vt 0.5 0.5\nf 1/7 2/abc 3/\n") << false << Entiers{1, 3, 1, 0} << Entiers{3}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) << zeros(8) << zeros(3);
+    QTest::newRow("donnees apres une face")
+        << QByteArray("v 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3\nv 4 0 0\nf 4 3 2\n") << false
+        << Entiers{2, 4, 0, 0} << Entiers{3, 3}
+        << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}) + coins({{4, 0, 0}, {3, 0, 0}, {2, 0, 0}}) << zeros(16)
+        << zeros(6);
+    QTest::newRow("texte non numerique lu 0")
+        << QByteArray("v abc 1,5 0x10\nv 1 2 3\nf 2 1 2\n") << false << Entiers{1, 2, 0, 0} << Entiers{3}
+        << coins({{1, 2, 3}, {0, 0, 0}, {1, 2, 3}}) << zeros(8) << zeros(3);
+    QTest::newRow("valeurs non finies lues 0")
+        << QByteArray("v nan inf -1e40\nvn 1e39 -inf 1\nf 1//1 1 1\n") << false << Entiers{1, 1, 0, 1}
+        << Entiers{3} << coins({}) << zeros(8) << Flottants{0, 0, 1};
+    QTest::newRow("blancs autour d'un nombre")
+        << QByteArray("v 1\t 2 3\r\r\nf 1 1 1\n") << false << Entiers{1, 1, 0, 0} << Entiers{3}
+        << coins({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}) << zeros(8) << zeros(3);
+    QTest::newRow("autres instructions ignorees")
+        << QByteArray("# v 9 9 9\no obj\ng groupe\nvp 1 2\nvtx 1 2\nvnx 1 2 3\nfo 1\nusemtl m\ns 1\n"
+                      "l 1 2\n\nv 1 1 1\nf 1 1 1\n")
+        << false << Entiers{1, 1, 0, 0} << Entiers{3} << coins({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}) << zeros(8)
+        << zeros(3);
+    QTest::newRow("sous-champs en trop")
+        << QByteArray(V3 + "vt 0.5 1\n" + N1 + "f 1/1/1/9 2/1/5/x 3/1\n") << true << Entiers{1, 3, 1, 1}
+        << Entiers{3} << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
+        << paires({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}) << Flottants{0, 0, 1};
+    QTest::newRow("marque d'ordre des octets")
+        << QByteArray("\xEF\xBB\xBFv 5 6 7\nf 1 1 1") << false << Entiers{1, 1, 0, 0} << Entiers{3}
+        << coins({{5, 6, 7}, {5, 6, 7}, {5, 6, 7}}) << zeros(8) << zeros(3);
+}
+
+void TestChargeurMesh::lecture()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, uv);
+    QFETCH(Entiers, compteurs);
+    QFETCH(Entiers, nbSommetsFace);
+    QFETCH(Flottants, sommets);
+    QFETCH(Flottants, coords);
+    QFETCH(Flottants, normales);
+
+    const MeshLu m = lire(contenu, uv);
+    QCOMPARE(m.resultat, MeshLu::Ok);
+    QCOMPARE(::compteurs(m), compteurs);
+    QCOMPARE(m.possedeNormales, compteurs.at(3) > 0);
+    QCOMPARE(versEntiers(m.nbSommetsFace), nbSommetsFace);
+    QCOMPARE(aplatir(m.sommetsFaces), sommets);
+    QCOMPARE(aplatir(m.coordTextureFaces), coords);
+    QCOMPARE(aplatir(m.normalesFaces), normales);
+}
+
+void TestChargeurMesh::finsDeLigneCRLF()
+{
+    const QByteArray lf = contenuFixture(QStringLiteral("mesh/cube_exporte.obj"));
+    QByteArray crlf = lf;
+    crlf.replace("\n", "\r\n");
+    QTemporaryDir dossier;
+    const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("crlf.obj")), crlf);
+
+    const MeshLu a = lire(lf, true);
+    const MeshLu b = lireFichierMesh(chemin, true);
+    QCOMPARE(a.resultat, MeshLu::Ok);
+    QCOMPARE(b.resultat, MeshLu::Ok);
+    QCOMPARE(compteurs(b), compteurs(a));
+    QCOMPARE(versEntiers(b.nbSommetsFace), versEntiers(a.nbSommetsFace));
+    QCOMPARE(aplatir(b.sommetsFaces), aplatir(a.sommetsFaces));
+    QCOMPARE(aplatir(b.coordTextureFaces), aplatir(a.coordTextureFaces));
+    QCOMPARE(aplatir(b.normalesFaces), aplatir(a.normalesFaces));
+}
+
+void TestChargeurMesh::malformes_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("uv");
+    QTest::addColumn<Entiers>("compteurs");
+    QTest::addColumn<Entiers>("nbSommetsFace");
+
+    const Entiers v3{1, 3, 0, 0};
+    QTest::newRow("p nul") << QByteArray(V3 + "f 0 1 2\n") << false << v3 << Entiers{3};
+    QTest::newRow("p negatif") << QByteArray(V3 + "f 1 -1 2\n") << false << v3 << Entiers{3};
+    QTest::newRow("p au-dela de la liste") << QByteArray(V3 + "f 1 2 4\n") << false << v3 << Entiers{3};
+    QTest::newRow("p vide") << QByteArray(V3 + "f 1 /2 3\n") << false << v3 << Entiers{3};
+    QTest::newRow("p non numerique") << QByteArray(V3 + "f 1 deux 3\n") << false << v3 << Entiers{3};
+    QTest::newRow("p hors des entiers") << QByteArray(V3 + "f 1 2 4294967297\n") << false << v3 << Entiers{3};
+    QTest::newRow("p decimal") << QByteArray(V3 + "f 1 2 3.0\n") << false << v3 << Entiers{3};
+    QTest::newRow("coin vide: double espace") << QByteArray(V3 + "f 1  2 3\n") << false << v3 << Entiers{4};
+    QTest::newRow("coin vide: espace final") << QByteArray(V3 + "f 1 2 3 \n") << false << v3 << Entiers{4};
+    QTest::newRow("f sans coin") << QByteArray(V3 + "f\n") << false << v3 << Entiers{0};
+    QTest::newRow("f sans coin, CRLF") << QByteArray(V3 + "f\r\n") << false << v3 << Entiers{0};
+    QTest::newRow("f et champs vides") << QByteArray(V3 + "f  \n") << false << v3 << Entiers{2};
+
+    const Entiers vt{1, 3, 3, 0};
+    QTest::newRow("UV: t absent") << QByteArray(V3 + T3 + "f 1/1 2/2 3\n") << true << vt << Entiers{3};
+    QTest::newRow("UV: t vide") << QByteArray(V3 + T3 + "f 1//1 2/2 3/3\n") << true << vt << Entiers{3};
+    QTest::newRow("UV: t au-dela") << QByteArray(V3 + T3 + "f 1/1 2/2 3/4\n") << true << vt << Entiers{3};
+    QTest::newRow("UV: t nul") << QByteArray(V3 + T3 + "f 1/0 2/2 3/3\n") << true << vt << Entiers{3};
+    QTest::newRow("UV: t non numerique") << QByteArray(V3 + T3 + "f 1/1 2/b 3/3\n") << true << vt << Entiers{3};
+
+    const Entiers vn{1, 3, 0, 1};
+    QTest::newRow("n absent") << QByteArray(V3 + N1 + "f 1 2//1 3//1\n") << false << vn << Entiers{3};
+    QTest::newRow("n absent apres t") << QByteArray(V3 + T3 + N1 + "f 1/1 2/2/1 3/3/1\n") << true
+                                      << Entiers{1, 3, 3, 1} << Entiers{3};
+    QTest::newRow("n vide") << QByteArray(V3 + N1 + "f 1// 2 3\n") << false << vn << Entiers{3};
+    QTest::newRow("n nul") << QByteArray(V3 + N1 + "f 1//0 2 3\n") << false << vn << Entiers{3};
+    QTest::newRow("n au-dela") << QByteArray(V3 + N1 + "f 1//2 2 3\n") << false << vn << Entiers{3};
+    QTest::newRow("n non numerique") << QByteArray(V3 + N1 + "f 1//z 2 3\n") << false << vn << Entiers{3};
+
+    // Each data line below is unused by the face: only its own fault rejects the file.
+    QTest::newRow("v de deux nombres") << QByteArray("v 1 1\n" + V3 + "f 2 3 4\n") << false
+                                       << Entiers{1, 4, 0, 0} << Entiers{3};
+    QTest::newRow("v sans nombre") << QByteArray("v\n" + V3 + "f 2 3 4\n") << false << Entiers{1, 4, 0, 0}
+                                   << Entiers{3};
+    QTest::newRow("vt d'un nombre") << QByteArray(V3 + "vt 0.5\nvt 0 0\nf 1/2 2/2 3/2\n") << true
+                                    << Entiers{1, 3, 2, 0} << Entiers{3};
+    QTest::newRow("vt d'un nombre, sans UV") << QByteArray(V3 + "vt 0.5\nf 1 2 3\n") << false
+                                             << Entiers{1, 3, 1, 0} << Entiers{3};
+    QTest::newRow("vn de deux nombres") << QByteArray(V3 + "vn 0 1\n" + N1 + "f 1//2 2 3\n") << false
+                                        << Entiers{1, 3, 0, 2} << Entiers{3};
+
+    QTest::newRow("face avant son sommet") << QByteArray(V3 + "f 1 2 4\nv 1 1 1\n") << false
+                                           << Entiers{1, 4, 0, 0} << Entiers{3};
+    QTest::newRow("face avant sa paire") << QByteArray(V3 + "f 1/1 2/1 3/1\nvt 0 0\n") << true
+                                         << Entiers{1, 3, 1, 0} << Entiers{3};
+    QTest::newRow("face avant sa normale") << QByteArray(V3 + "f 1//1 2 3\n" + N1) << false << vn << Entiers{3};
+    QTest::newRow("defaut dans la seconde face") << QByteArray(V3 + "f 1 2 3\nf 3 2 9\n") << false
+                                                 << Entiers{2, 3, 0, 0} << Entiers{3, 3};
+}
+
+void TestChargeurMesh::malformes()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, uv);
+    QFETCH(Entiers, compteurs);
+    QFETCH(Entiers, nbSommetsFace);
+
+    const MeshLu m = lire(contenu, uv);
+    QCOMPARE(m.resultat, MeshLu::FormatIncorrect);
+    QCOMPARE(::compteurs(m), compteurs);
+    QCOMPARE(versEntiers(m.nbSommetsFace), nbSommetsFace);
+    QVERIFY(m.sommetsFaces.empty());
+    QVERIFY(m.coordTextureFaces.empty());
+    QVERIFY(m.normalesFaces.empty());
+}
+
+void TestChargeurMesh::mutationsAleatoires()
+{
+    // Damaged copies of a real file: whatever the damage, the result is
+    // either complete and finite, or a refusal with empty face arrays. Run
+    // under the address sanitizer this also shows that nothing is read or
+    // written outside a list.
+    const QByteArray source = contenuFixture(QStringLiteral("mesh/cube_exporte.obj"));
+    QVERIFY(!source.isEmpty());
+    static const char choix[] = "0123456789/ /\n\r-+.evtnf#\t";
+    const QByteArray octets(choix, sizeof choix - 1);
+    std::mt19937 alea(4242u);
+    auto tirer = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
+
+    int charges = 0;
+    for (int essai = 0; essai < 3000; ++essai) {
+        QByteArray c = source;
+        for (int n = 1 + tirer(4); n > 0 && !c.isEmpty(); --n) {
+            const int i = tirer(c.size());
+            switch (tirer(5)) {
+            case 0: c[i] = octets.at(tirer(octets.size())); break;
+            case 1: c.insert(i, octets.at(tirer(octets.size()))); break;
+            case 2: c.remove(i, 1 + tirer(8)); break;
+            case 3: c.insert(i, c.mid(tirer(c.size()), 1 + tirer(40))); break;
+            default: c.truncate(i); break;
+            }
+        }
+        for (bool uv : {false, true}) {
+            const MeshLu m = lire(c, uv);
+            QVERIFY(m.resultat != MeshLu::NonOuvert);
+            QCOMPARE(int(m.nbSommetsFace.size()), m.nbFaces);
+            const std::size_t faces = m.resultat == MeshLu::Ok ? std::size_t(m.nbFaces) : 0;
+            QCOMPARE(m.sommetsFaces.size(), faces);
+            QCOMPARE(m.coordTextureFaces.size(), faces);
+            QCOMPARE(m.normalesFaces.size(), faces);
+            for (float v : aplatir(m.sommetsFaces) + aplatir(m.coordTextureFaces) + aplatir(m.normalesFaces))
+                QVERIFY2(std::isfinite(v), c.constData());
+            charges += m.resultat == MeshLu::Ok;
+        }
+    }
+    // The damage leaves many files readable, so both outcomes were exercised.
+    QVERIFY(charges > 100);
+    QVERIFY(charges < 5000);
+}
+
+QTEST_GUILESS_MAIN(TestChargeurMesh)
+#include "test_chargeurmesh.moc"
