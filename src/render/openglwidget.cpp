@@ -324,20 +324,22 @@ void OpenGLWidget::dessinerSol()
     // Tiles [i, i+1] x [j, j+1] for i = 0..tailleTerrainX and j = 0..tailleTerrainY.
     // Tiles too far from the eye to reach the screen are left out, so that a
     // huge terrain costs no more than the part of it that can be seen.
-    const auto premiere = [](double oeil) {
-        return static_cast<long long>(std::max(0.0, std::floor(oeil - porteeVisible)));
+    const auto premiere = [](double oeil, int taille) {
+        const double debut = std::floor(oeil - porteeVisible);
+        return static_cast<long long>(std::min(std::max(debut, 0.0), std::max(taille + 1.0, 0.0)));
     };
     const auto derniere = [](double oeil, int taille) {
-        const double fin = std::min(static_cast<double>(taille), std::ceil(oeil + porteeVisible));
-        return static_cast<long long>(std::max(-1.0, fin));
+        const double fin = std::ceil(oeil + porteeVisible);
+        return static_cast<long long>(std::max(std::min(fin, static_cast<double>(taille)), -1.0));
     };
     const double ox = positionVue.x;
     const double oy = positionVue.y;
-    long long iMin = 0, iMax = tailleTerrainX, jMin = 0, jMax = tailleTerrainY;
+    // An eye that is not a point (never in play) sees nothing at all.
+    long long iMin = 0, iMax = -1, jMin = 0, jMax = -1;
     if (std::isfinite(ox) && std::isfinite(oy)) {
-        iMin = premiere(ox);
+        iMin = premiere(ox, tailleTerrainX);
         iMax = derniere(ox, tailleTerrainX);
-        jMin = premiere(oy);
+        jMin = premiere(oy, tailleTerrainY);
         jMax = derniere(oy, tailleTerrainY);
     }
 
