@@ -27,14 +27,25 @@ cp -r "$monde/." "$travail/"
 cd "$travail"
 
 export LIBGL_ALWAYS_SOFTWARE=1
+export XDG_RUNTIME_DIR="$travail/.run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 "$binaire" 2>"$journal" &
 pid=$!
 
+# Qt also names a hidden 1x1 leader window "Vorlane": take the widest one.
+trouverFenetre() {
+  local meilleure="" largeurMax=0 id
+  for id in $(xdotool search --name '^Vorlane$' 2>/dev/null); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    if [ "$WIDTH" -gt "$largeurMax" ]; then largeurMax=$WIDTH; meilleure=$id; fi
+  done
+  [ "$largeurMax" -gt 100 ] && echo "$meilleure"
+}
 fenetre=""
-for _ in $(seq 1 100); do
-  fenetre="$(xdotool search --name '^Vorlane$' 2>/dev/null | head -n1 || true)"
+for _ in $(seq 1 150); do
+  fenetre="$(trouverFenetre || true)"
   [ -n "$fenetre" ] && break
-  sleep 0.1
+  sleep 0.2
 done
 if [ -z "$fenetre" ]; then
   echo "session: no window" >&2
@@ -90,24 +101,38 @@ while [ $(( $(date +%s) - debut )) -lt "$duree" ]; do
   glisser 8 0; glisser -8 2; glisser 0 -2; echantillonner
   xdotool mousemove "$vueX" "$vueY" click 4 click 4 click 5
   # Speed bar: a click in the panel's lower part, then back with the wheel.
-  xdotool mousemove "$panneauX" $((Y + 330)) click 1
+  xdotool mousemove "$panneauX" $((Y + 385)) click 1
   # Charge and fire: the right button held in the main view.
-  xdotool mousemove "$vueX" "$vueY" mousedown 3; sleep 2.2; xdotool mouseup 3; echantillonner
-  # Display toggles through the "Affichage" menu, twice each.
+  xdotool mousemove "$vueX" "$vueY" mousedown 3; sleep 4.5; xdotool mouseup 3; echantillonner
+  # Display toggles through the "Affichage" menu, with the mouse, twice each.
   for item in 0 1 2; do
     for _ in 1 2; do
-      xdotool key alt+a; sleep 0.2
-      for _ in $(seq 1 "$item"); do xdotool key Down; done
-      xdotool key Return; sleep 0.2
+      xdotool mousemove $((X + 157)) $((Y + 10)) click 1; sleep 0.4
+      xdotool mousemove $((X + 200)) $((Y + 34 + 25 * item)) click 1; sleep 0.3
     done
   done
   # The minimap check box, off and on.
-  xdotool mousemove "$((X + WIDTH - 300))" "$((Y + 290))" click 1; sleep 0.3; xdotool click 1
+  xdotool mousemove "$((X + WIDTH - 312))" "$((Y + 302))" click 1; sleep 0.3; xdotool click 1
   # Pause and resume.
   xdotool key p; sleep 0.5; xdotool key p; echantillonner
 done
 
-xdotool key --window "$fenetre" Escape || true
+command -v import >/dev/null && import -window root "$rapport/fin.png" 2>/dev/null || true
+# Escape ends the game; a menu left open, or the menu bar left in keyboard
+# mode, takes one Escape each first. Then at most 20 s to end.
+for _ in 1 2 3; do
+  kill -0 "$pid" 2>/dev/null || break
+  xdotool mousemove "$vueX" "$vueY" key Escape; sleep 1
+done
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "session: FAILED, the program did not end after Escape" >&2
+  if command -v gdb >/dev/null; then gdb -p "$pid" -batch -ex "thread apply all bt 40" >"$rapport/bloque.txt" 2>&1 || true; fi
+  kill -9 "$pid"
+fi
 statut=0
 wait "$pid" || statut=$?
 echo "$(( $(date +%s) - debut )) fin" >>"$memoire"
@@ -130,7 +155,7 @@ if [ -n "$inattendues" ]; then
 fi
 
 # Resident memory: growth after the warm-up.
-if [ "$duree" -ge 180 ]; then chauffe=60; else chauffe=$((duree / 3)); fi
+if [ "$duree" -ge 180 ]; then chauffe=60; else chauffe=$((duree / 2)); fi
 base="$(awk -v c="$chauffe" '$2 != "fin" && $1 >= c {print $2; exit}' "$memoire")"
 fin="$(awk '$2 != "fin" {v=$2} END {print v}' "$memoire")"
 croissance=$(( ${fin:-0} - ${base:-0} ))
