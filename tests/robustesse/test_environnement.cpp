@@ -1,0 +1,223 @@
+// Broken surroundings: missing pictures and sound, mesh and texture paths that
+// name a folder, an empty file, random bytes or an unreadable file, an
+// unreadable map, a map of a million lines, one mesh for every object. Each
+// gives its own log line, and the game still runs afterwards.
+#include "capturejournal.h"
+#include "mainwindow.h"
+#include "mondetest.h"
+#include "outils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+struct Monde
+{
+    QTemporaryDir dossier;
+    QString ancien = QDir::currentPath();
+    std::unique_ptr<MainWindow> fenetre;
+
+    Monde() { mondetest::creerMonde(dossier.path()); }
+    ~Monde()
+    {
+        fenetre.reset();
+        QDir::setCurrent(ancien);
+    }
+    QString chemin(const QString &relatif) const { return dossier.path() + QLatin1Char('/') + relatif; }
+    void remplacerDansLaCarte(const QByteArray &avant, const QByteArray &apres)
+    {
+        QFile f(chemin(QStringLiteral("listeObjetsMap.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray texte = f.readAll();
+        f.close();
+        texte.replace(avant, apres);
+        outils::ecrire(f.fileName(), texte);
+    }
+    // Builds and shows the window, then runs a few ticks.
+    MainWindow *demarrer()
+    {
+        QDir::setCurrent(dossier.path());
+        fenetre = std::make_unique<MainWindow>();
+        if (!fenetre->partieChargee())
+            return fenetre.get();
+        fenetre->show();
+        if (!QTest::qWaitForWindowExposed(fenetre.get()))
+            return nullptr;
+        fenetre->arretPartie();
+        return fenetre.get();
+    }
+    // The game still runs: ticks move the player and draw both views.
+    bool joue() const
+    {
+        MainWindow *f = fenetre.get();
+        Personnage *joueur = f->getJoueur();
+        const int images = f->getVuePrincipale()->getCompteurImages();
+        const Vecteur avant = joueur->getPosition();
+        joueur->demanderMouvement(MouvArriere, true);
+        for (int i = 0; i < 3; ++i)
+            QMetaObject::invokeMethod(f, "cycleTimerJeu", Qt::DirectConnection);
+        joueur->demanderMouvement(MouvArriere, false);
+        const Vecteur apres = joueur->getPosition();
+        return f->getVuePrincipale()->getCompteurImages() == images + 3 &&
+               (apres.x != avant.x || apres.y != avant.y);
+    }
+};
+
+} // namespace
+
+class TestEnvironnement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void imagesDeLaVueAbsentes();
+    void sonAbsent();
+    void cheminsCasses_data();
+    void cheminsCasses();
+    void carteIllisible();
+    void carteDUnMillionDeLignes();
+    void memeMeshPourTousLesObjets();
+};
+
+void TestEnvironnement::imagesDeLaVueAbsentes()
+{
+    Monde m;
+    QVERIFY(QDir(m.chemin(QStringLiteral("pics"))).removeRecursively());
+    CaptureJournal capture;
+    QVERIFY(m.demarrer());
+    QTRY_VERIFY(capture.lignes().contains(QStringLiteral("+ Resize OpenGL de \"Minicarte\" : OK ")));
+    // Five pictures for each of the two views.
+    QCOMPARE(capture.compter(QStringLiteral("----->ERREUR 02 ; Chargement textureGun = FAILED ")), 10);
+    QVERIFY(m.joue());
+}
+
+void TestEnvironnement::sonAbsent()
+{
+    Monde m;
+    QVERIFY(m.demarrer());
+    CaptureJournal capture;
+    Personnage *joueur = m.fenetre->getJoueur();
+    joueur->setBoutonDroit(true);
+    for (int i = 0; i < 81; ++i)
+        QMetaObject::invokeMethod(m.fenetre.get(), "cycleTimerJeu", Qt::DirectConnection);
+    QCOMPARE(joueur->getMunitions(), 95);
+    // The shot fired silently: its own line, nothing about the sound.
+    QCOMPARE(capture.compter(QStringLiteral("tir ")), 1);
+    QCOMPARE(capture.lignes().size(), 1);
+    QVERIFY(m.joue());
+}
+
+void TestEnvironnement::cheminsCasses_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<bool>("mesh");
+    QTest::addColumn<QString>("ligne");
+    const QString mesh03 = QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"meshes/caisse.obj\"  : FAILED ");
+    const QString mesh04 = QStringLiteral(
+        "----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de vectrices ou de faces)  "
+        "\"meshes/caisse.obj\"  : FAILED ");
+    const QString texture02 = QStringLiteral("----->ERREUR 02 ; Chargement texture  \"caisse rouge\"  = FAILED ");
+    QTest::newRow("mesh: un dossier") << "dossier" << true << mesh03;
+    QTest::newRow("mesh: fichier vide") << "vide" << true << mesh04;
+    QTest::newRow("mesh: octets au hasard") << "hasard" << true << mesh04;
+    QTest::newRow("mesh: illisible") << "illisible" << true << mesh03;
+    QTest::newRow("texture: un dossier") << "dossier" << false << texture02;
+    QTest::newRow("texture: fichier vide") << "vide" << false << texture02;
+    QTest::newRow("texture: octets au hasard") << "hasard" << false << texture02;
+    QTest::newRow("texture: illisible") << "illisible" << false << texture02;
+}
+
+void TestEnvironnement::cheminsCasses()
+{
+    QFETCH(QString, cas);
+    QFETCH(bool, mesh);
+    QFETCH(QString, ligne);
+    if (cas == QLatin1String("illisible") && geteuid() == 0)
+        QSKIP("root reads every file whatever its permissions");
+    Monde m;
+    // The red crate's own file, so that the green one (same mesh) is not hit
+    // when the texture breaks.
+    const QString relatif = mesh ? QStringLiteral("meshes/caisse.obj") : QStringLiteral("textures/rouge.png");
+    const QString chemin = m.chemin(relatif);
+    QFile::remove(chemin);
+    if (cas == QLatin1String("dossier")) {
+        QVERIFY(QDir().mkpath(chemin));
+    } else if (cas == QLatin1String("vide")) {
+        outils::ecrire(chemin, QByteArray());
+    } else if (cas == QLatin1String("hasard")) {
+        QRandomGenerator hasard(1234);
+        QByteArray octets(4096, '\0');
+        for (char &c : octets)
+            c = static_cast<char>(hasard.bounded(256));
+        outils::ecrire(chemin, octets);
+    } else {
+        outils::ecrire(chemin, "v 0 0 0\nf 1 1 1\n");
+        QFile(chemin).setPermissions(QFileDevice::Permissions());
+    }
+    CaptureJournal capture;
+    QVERIFY(m.demarrer());
+    QVERIFY(capture.compter(ligne) >= 1);
+    // The broken object is refused at each frame, and the game goes on.
+    capture.vider();
+    QVERIFY(m.joue());
+    const QString refus = QStringLiteral("Erreur du mesh ou de texture, l'objet  \"caisse rouge\"  ne sera pas affichee ");
+    QVERIFY(capture.compter(refus) >= 3);
+}
+
+void TestEnvironnement::carteIllisible()
+{
+    Monde m;
+    const QString carte = m.chemin(QStringLiteral("listeObjetsMap.txt"));
+    CaptureJournal capture;
+    if (geteuid() == 0) {
+        // Root reads any file: a folder in place of the map fails the same way.
+        QFile::remove(carte);
+        QVERIFY(QDir().mkpath(carte));
+    } else {
+        QFile(carte).setPermissions(QFileDevice::Permissions());
+    }
+    MainWindow *f = m.demarrer();
+    QVERIFY(f);
+    QVERIFY(!f->partieChargee());
+    QCOMPARE(capture.compter(QStringLiteral("----->ERREUR 01 ; Chargement du fichier map : FAILED ")), 1);
+    QVERIFY(f->messageErreur().contains(QStringLiteral("listeObjetsMap.txt")));
+}
+
+void TestEnvironnement::carteDUnMillionDeLignes()
+{
+    Monde m;
+    QFile f(m.chemin(QStringLiteral("listeObjetsMap.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray carte = f.readAll();
+    f.close();
+    QByteArray grande;
+    grande.reserve(carte.size() + 1000000 * 12);
+    for (int i = 0; i < 1000000; ++i)
+        grande += "# ligne\nx=1\n" + QByteArray(i % 2 ? "" : "\n");
+    grande += carte;
+    outils::ecrire(f.fileName(), grande);
+    QVERIFY(m.demarrer());
+    QVERIFY(m.fenetre->partieChargee());
+    QCOMPARE(m.fenetre->getNbObjets(), 3);
+    QVERIFY(m.joue());
+}
+
+void TestEnvironnement::memeMeshPourTousLesObjets()
+{
+    Monde m;
+    m.remplacerDansLaCarte("meshes/projectile.obj", "meshes/caisse.obj");
+    m.remplacerDansLaCarte("meshes/joueur.obj", "meshes/caisse.obj");
+    CaptureJournal capture;
+    QVERIFY(m.demarrer());
+    QCOMPARE(capture.compter(QStringLiteral("+ Chargement fichier \"meshes/caisse.obj\"  : OK ")), 4);
+    QVERIFY(m.joue());
+}
+
+QTEST_MAIN(TestEnvironnement)
+#include "test_environnement.moc"
