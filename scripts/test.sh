@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite inside its
-# own X server (Xvfb, Mesa's software OpenGL), so it needs no display.
+# own X server (Xvfb, Mesa's software OpenGL), so it needs no display:
+#   1. the fuzz targets, 30 s each over their corpus (build-fuzz/, clang);
+#   2. the whole suite built with ASan, UBSan and LSan (build-san/);
+#   3. the whole suite as shipped, with the played minute (build/), last.
 set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$racine/scripts/install-deps.sh"
+
 bash "$racine/scripts/build.sh"
-build="${VORLANE_BUILD_DIR:-$racine/build}"
+VORLANE_BUILD_DIR="$racine/build-san" bash "$racine/scripts/build.sh" \
+  -DVORLANE_SANITIZE=ON -DVORLANE_BENCH=OFF
+if [ -f "$racine/fuzz/CMakeLists.txt" ]; then
+  CC=clang CXX=clang++ cmake -S "$racine/fuzz" -B "$racine/build-fuzz" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$racine/build-fuzz" -j"$(nproc)"
+fi
+
 unset DISPLAY
 export LIBGL_ALWAYS_SOFTWARE=1
+export XDG_RUNTIME_DIR="$(mktemp -d)"
+chmod 700 "$XDG_RUNTIME_DIR"
 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
-  ctest --test-dir "$build" --output-on-failure -j2 </dev/null
+  bash "$racine/scripts/ctest-tout.sh" "$racine" </dev/null

@@ -12,24 +12,38 @@
 #include <QProgressBar>
 #include <QWheelEvent>
 
+namespace {
+
+// The walking keys (French layout) and the movement each one holds.
+struct ToucheMouvement
+{
+    int touche;
+    int mouvement;
+};
+constexpr ToucheMouvement touchesMouvement[] = {
+    {Qt::Key_Z, MouvAvant}, {Qt::Key_S, MouvArriere}, {Qt::Key_Q, MouvGauche}, {Qt::Key_D, MouvDroite}};
+
+int mouvementDeLaTouche(int touche)
+{
+    for (const ToucheMouvement &t : touchesMouvement)
+        if (t.touche == touche)
+            return t.mouvement;
+    return -1;
+}
+
+} // namespace
+
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (!joueur)
         return;
     const Vecteur position = joueur->getPosition();
+    const int mouvement = mouvementDeLaTouche(event->key());
+    if (mouvement >= 0) {
+        joueur->demanderMouvement(mouvement, true);
+        return;
+    }
     switch (event->key()) {
-    case Qt::Key_Z:
-        joueur->demanderMouvement(MouvAvant, true);
-        break;
-    case Qt::Key_S:
-        joueur->demanderMouvement(MouvArriere, true);
-        break;
-    case Qt::Key_Q:
-        joueur->demanderMouvement(MouvGauche, true);
-        break;
-    case Qt::Key_D:
-        joueur->demanderMouvement(MouvDroite, true);
-        break;
     case Qt::Key_Space:
         joueur->demanderMouvement(MouvSaut, true);
         break;
@@ -61,25 +75,12 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (!joueur)
         return;
-    switch (event->key()) {
-    case Qt::Key_Z:
-        joueur->demanderMouvement(MouvAvant, false);
-        break;
-    case Qt::Key_S:
-        joueur->demanderMouvement(MouvArriere, false);
-        break;
-    case Qt::Key_Q:
-        joueur->demanderMouvement(MouvGauche, false);
-        break;
-    case Qt::Key_D:
-        joueur->demanderMouvement(MouvDroite, false);
-        break;
-    case Qt::Key_Control:
+    const int mouvement = mouvementDeLaTouche(event->key());
+    if (mouvement >= 0) {
+        joueur->demanderMouvement(mouvement, false);
+    } else if (event->key() == Qt::Key_Control) {
         journal() << "Debout";
         joueur->demanderMouvement(MouvAccroupi, false);
-        break;
-    default:
-        break;
     }
 }
 

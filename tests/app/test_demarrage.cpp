@@ -42,6 +42,25 @@ MainWindow *fenetrePrincipale()
     return nullptr;
 }
 
+// Runs the program itself in a fresh world with OpenGL switched off.
+struct ProgrammeSansOpenGL
+{
+    QTemporaryDir dossier;
+    QProcess programme;
+    explicit ProgrammeSansOpenGL(const QStringList &arguments = QStringList())
+    {
+        mondetest::creerMonde(dossier.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        programme.setProcessEnvironment(env);
+        programme.setWorkingDirectory(dossier.path());
+        programme.start(QStringLiteral(VORLANE_EXECUTABLE), arguments);
+        programme.waitForFinished(30000);
+    }
+};
+
 struct DossierCourant
 {
     QString ancien = QDir::currentPath();
@@ -67,22 +86,13 @@ private slots:
 
 void TestDemarrage::sansOpenGL()
 {
-    QTemporaryDir dossier;
-    mondetest::creerMonde(dossier.path());
-    QProcess programme;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("QT_LOGGING_RULES"));
-    programme.setProcessEnvironment(env);
-    programme.setWorkingDirectory(dossier.path());
-    programme.start(QStringLiteral(VORLANE_EXECUTABLE), QStringList());
-    QVERIFY(programme.waitForFinished(30000));
-    QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(programme.exitCode(), 1);
-    QCOMPARE(programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
+    ProgrammeSansOpenGL p;
+    QCOMPARE(p.programme.state(), QProcess::NotRunning);
+    QCOMPARE(p.programme.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.programme.exitCode(), 1);
+    QCOMPARE(p.programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
     // No debug line: the map is not even read.
-    const QByteArray erreurs = programme.readAllStandardError();
+    const QByteArray erreurs = p.programme.readAllStandardError();
     QVERIFY2(!erreurs.contains("+ ") && !erreurs.contains("ERREUR"), erreurs.constData());
 }
 
@@ -176,17 +186,9 @@ void TestDemarrage::sansJoueur()
 
 void TestDemarrage::argumentsIgnores()
 {
-    QTemporaryDir dossier;
-    mondetest::creerMonde(dossier.path());
-    QProcess programme;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-    programme.setProcessEnvironment(env);
-    programme.setWorkingDirectory(dossier.path());
-    programme.start(QStringLiteral(VORLANE_EXECUTABLE), {QStringLiteral("--aide"), QStringLiteral("carte.txt")});
-    QVERIFY(programme.waitForFinished(30000));
-    QCOMPARE(programme.exitCode(), 1);
-    QCOMPARE(programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
+    ProgrammeSansOpenGL p({QStringLiteral("--aide"), QStringLiteral("carte.txt")});
+    QCOMPARE(p.programme.exitCode(), 1);
+    QCOMPARE(p.programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
 }
 
 QTEST_MAIN(TestDemarrage)

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs the three test trees one after the other (inside the test command's
+# Xvfb); fails if any of them failed. The shipped build's suite runs last.
+set -uo pipefail
+racine="$1"
+echec=0
+if [ -d "$racine/build-fuzz" ]; then
+  echo "=== Fuzz targets (short runs) ==="
+  ctest --test-dir "$racine/build-fuzz" --output-on-failure || echec=1
+fi
+echo "=== Whole suite under AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer ==="
+ctest --test-dir "$racine/build-san" --output-on-failure -j2 || echec=1
+echo "=== Whole suite ==="
+ctest --test-dir "$racine/build" --output-on-failure -j2 || echec=1
+[ "$echec" -eq 0 ] || echo "ctest-tout: a suite above failed" >&2
+exit $echec
