@@ -15,11 +15,12 @@
 #include <cstring>
 
 // The mesh file is read once into memory and walked twice: a counting pass
-// that sizes every list, then a filling pass that copies the corner data of
-// each face while it reads the face line. Lines end at '\n' (one '\r' before
-// it is dropped); fields are cut at every single space, empty ones included;
-// the first field is the keyword. Nothing is allocated per line: fields are
-// byte ranges of the file and numbers are read from them in place.
+// that only classifies the lines and sizes every list, then a filling pass
+// that copies the corner data of each face, and counts its corners, while it
+// reads the face line. Lines end at '\n' (one '\r' before it is dropped);
+// fields are cut at every single space, empty ones included; the first field
+// is the keyword. Nothing is allocated per line: fields are byte ranges of
+// the file and numbers are read from them in place.
 //
 // The filling pass refuses, as an ill-formed file, anything that would make
 // it read outside a list: a corner reference to a vertex, texture pair or
@@ -119,6 +120,121 @@ inline const char *finSousChamp(const char *p, const char *fin)
     return p;
 }
 
+// Fast paths for the plain forms exporters write ("-0.125", "17/17/3"). Each
+// reads a field from its first byte and succeeds only when the field is in
+// that form; the end of the field then comes out of the reading, so the
+// field is scanned once. Any other text goes through the general path
+// (couperChamp, finSousChamp, lireReel, lireEntier), which gives the same
+// results for the plain forms.
+
+inline bool estChiffre(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// When q ends a field (see couperChamp), what stopped the field: q itself
+// for a space, a '\n' or the end of the data, the '\n' (or the end) after a
+// '\r' that precedes it; null when q does not end a field.
+inline const char *separateurEn(const char *q, const char *fin)
+{
+    if (q == fin || *q == ' ' || *q == '\n')
+        return q;
+    if (*q == '\r' && (q + 1 == fin || q[1] == '\n'))
+        return q + 1;
+    return nullptr;
+}
+
+const double puissancesDeDix[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Reads -?digits(.digits)? with 1 to 15 digits in all at p; returns where
+// the number ends, or null for any other form. The mantissa and the power
+// of ten are exact doubles, so their quotient is the correctly rounded
+// double of the text, rounded once more to float: what lireReel (and
+// QString::toFloat) give.
+inline const char *reelSimple(const char *p, const char *fin, float *valeur)
+{
+    const bool negatif = p != fin && *p == '-';
+    if (negatif)
+        ++p;
+    std::uint64_t mantisse = 0;
+    const char *debut = p;
+    while (p != fin && estChiffre(*p))
+        mantisse = mantisse * 10 + static_cast<unsigned>(*p++ - '0');
+    std::ptrdiff_t chiffres = p - debut;
+    std::ptrdiff_t decimales = 0;
+    if (p != fin && *p == '.') {
+        const char *d = ++p;
+        while (p != fin && estChiffre(*p))
+            mantisse = mantisse * 10 + static_cast<unsigned>(*p++ - '0');
+        decimales = p - d;
+        chiffres += decimales;
+    }
+    if (chiffres == 0 || chiffres > 15)
+        return nullptr;
+    const double v = decimales ? static_cast<double>(mantisse) / puissancesDeDix[decimales]
+                               : static_cast<double>(mantisse);
+    *valeur = static_cast<float>(negatif ? -v : v);
+    return p;
+}
+
+// Reads 1 to 9 digits at p; returns where they end, or null.
+inline const char *entierSimple(const char *p, const char *fin, long long *valeur)
+{
+    const char *debut = p;
+    long long v = 0;
+    while (p != fin && estChiffre(*p) && p - debut < 10)
+        v = v * 10 + (*p++ - '0');
+    if (p == debut || p - debut > 9)
+        return nullptr;
+    *valeur = v;
+    return p;
+}
+
+// The subfields of a corner reference that a face reads: p always, t and n
+// when asked for (1-based, as written).
+struct CoinLu
+{
+    long long p = 0;
+    long long t = 0;
+    long long n = 0;
+};
+
+// Reads the corner reference that starts at d in the plain form (digits,
+// '/' between subfields; the subfields not read may hold anything). Returns
+// what stopped the field, as couperChamp does, or null when the field is
+// not in that form, in which case the general path reads it.
+inline const char *coinSimple(const char *d, const char *fin, bool lireT, bool lireN, CoinLu *coin)
+{
+    const char *q = entierSimple(d, fin, &coin->p);
+    if (!q)
+        return nullptr;
+    if (lireT || lireN) {
+        if (q == fin || *q != '/')
+            return nullptr;
+        ++q;
+        if (lireT) {
+            q = entierSimple(q, fin, &coin->t);
+            if (!q)
+                return nullptr;
+        } else {
+            while (q != fin && *q != '/' && *q != ' ' && *q != '\n')
+                ++q;
+        }
+        if (lireN) {
+            if (q == fin || *q != '/')
+                return nullptr;
+            q = entierSimple(q + 1, fin, &coin->n);
+            if (!q)
+                return nullptr;
+        }
+    }
+    // Whatever follows the subfields read, up to the end of the field.
+    if (q != fin && *q == '/') {
+        while (q != fin && *q != ' ' && *q != '\n')
+            ++q;
+        return q;
+    }
+    return separateurEn(q, fin);
+}
+
 // A real of a data line; what does not give a finite number reads as 0, so
 // that no position, texture pair or normal is ever infinite or NaN.
 inline float reel(const char *d, const char *f)
@@ -138,6 +254,12 @@ inline long long indice(const char *d, const char *f, std::size_t disponibles)
     return i - 1;
 }
 
+// Whether a 1-based index read by a fast path names one of `disponibles` entries.
+inline bool designe(long long i, std::size_t disponibles)
+{
+    return i >= 1 && static_cast<unsigned long long>(i) <= disponibles;
+}
+
 using Position = std::array<float, 3>;
 using Paire = std::array<float, 2>;
 
@@ -146,6 +268,13 @@ template <std::size_t N>
 bool lireReels(LigneLue &champs, std::array<float, N> &sortie)
 {
     for (std::size_t k = 0; k < N; ++k) {
+        if (champs.sep == champs.fin || *champs.sep != ' ')
+            return false;
+        const char *e = reelSimple(champs.sep + 1, champs.fin, &sortie[k]);
+        if (const char *apres = e ? separateurEn(e, champs.fin) : nullptr) {
+            champs.sep = apres;
+            continue;
+        }
         const char *d;
         const char *f;
         if (!champs.suivant(&d, &f))
@@ -272,6 +401,8 @@ void grandesPages(std::vector<T> &liste)
 #endif
 }
 
+inline int borne(std::int64_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
 // The filling pass; false when the file is ill-formed (see above).
 bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu)
 {
@@ -282,6 +413,7 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
     positions.reserve(static_cast<std::size_t>(lu.nbSommets));
     paires.reserve(static_cast<std::size_t>(lu.nbCoordTexture));
     normales.reserve(static_cast<std::size_t>(lu.nbNormales));
+    lu.nbSommetsFace.reserve(nbFaces);
     lu.sommetsFaces.reserve(nbFaces);
     lu.coordTextureFaces.reserve(nbFaces);
     lu.normalesFaces.reserve(nbFaces);
@@ -322,15 +454,35 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
             break;
         }
         case MotCle::Face: {
-            // Both passes cut the same lines, so there is one count per face.
-            if (face >= lu.nbSommetsFace.size())
+            // Both passes cut the same lines, so there is room for each face.
+            if (face >= nbFaces)
                 return false;
-            const int nbCoins = std::min(lu.nbSommetsFace[face], 4);
-            if (nbCoins < 1)
-                return false;
+            // Up to four corner references are read; the fields after them
+            // are only counted.
             FaceLue &lue = copie.nouvelle();
             lue = FaceLue{};
-            for (int k = 0; k < nbCoins; ++k) {
+            int k = 0;
+            for (; k < 4 && champs.sep != champs.fin && *champs.sep == ' '; ++k) {
+                const bool lireT = isTextureUVmap;
+                const bool lireN = k == 0 && lireNormales;
+                CoinLu coin;
+                if (const char *apres = coinSimple(champs.sep + 1, champs.fin, lireT, lireN, &coin)) {
+                    champs.sep = apres;
+                    if (!designe(coin.p, positions.size()))
+                        return false;
+                    lue.sommets[k] = positions.data() + (coin.p - 1);
+                    if (lireT) {
+                        if (!designe(coin.t, paires.size()))
+                            return false;
+                        lue.paires[k] = paires.data() + (coin.t - 1);
+                    }
+                    if (lireN) {
+                        if (!designe(coin.n, normales.size()))
+                            return false;
+                        lue.normale = normales.data() + (coin.n - 1);
+                    }
+                    continue;
+                }
                 const char *d;
                 const char *f;
                 if (!champs.suivant(&d, &f))
@@ -363,6 +515,16 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
                     lue.normale = normales.data() + iN;
                 }
             }
+            if (k == 0)
+                return false;
+            std::int64_t nbCoins = k;
+            if (champs.sep != champs.fin && *champs.sep == ' ') {
+                const char *q = champs.sep;
+                for (; q != champs.fin && *q != '\n'; ++q)
+                    nbCoins += *q == ' ';
+                champs.sep = q;
+            }
+            lu.nbSommetsFace.push_back(borne(nbCoins));
             copie.ajouter();
             ++face;
             break;
@@ -374,7 +536,20 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
     return true;
 }
 
-inline int borne(std::int64_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+// The corner count of every face line: one corner reference per space, the
+// fields after the keyword.
+std::vector<int> nombresDeCoins(const char *debut, const char *fin)
+{
+    std::vector<int> nombres;
+    for (const char *p = debut; p != fin;) {
+        const char *finLigne;
+        const char *ligne = p;
+        p = couperLigne(p, fin, &finLigne);
+        if (motCle(ligne, finLigne) == MotCle::Face)
+            nombres.push_back(borne(std::count(ligne + 1, finLigne, ' ')));
+    }
+    return nombres;
+}
 
 } // namespace
 
@@ -407,9 +582,6 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
             break;
         case MotCle::Face:
             ++nbFaces;
-            // One corner reference per space: the fields after the keyword.
-            lu.nbSommetsFace.push_back(
-                borne(std::count(ligne + 1, finLigne, ' ')));
             break;
         }
     }
@@ -419,25 +591,25 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
     lu.nbNormales = borne(nbNormales);
     lu.possedeNormales = nbNormales > 0;
 
-    if (lu.nbFaces == 0 || lu.nbSommets == 0) {
-        lu.resultat = MeshLu::FormatIncorrect;
-        return lu;
-    }
-    if (isTextureUVmap && lu.nbCoordTexture == 0) {
-        lu.resultat = MeshLu::SansCoordTexture;
-        return lu;
-    }
-    // Counts beyond the range of the object's fields cannot be stored.
-    if (nbFaces > INT_MAX || nbSommets > INT_MAX || nbCoordTexture > INT_MAX || nbNormales > INT_MAX) {
-        lu.resultat = MeshLu::FormatIncorrect;
-        return lu;
-    }
-
-    if (!remplir(debut, fin, isTextureUVmap, lu)) {
+    // A failure keeps the counts, the corner count of every face line, and
+    // no face data.
+    auto echec = [&](MeshLu::Resultat resultat) {
         viderFaces(lu);
-        lu.resultat = MeshLu::FormatIncorrect;
+        lu.nbSommetsFace = nombresDeCoins(debut, fin);
+        lu.resultat = resultat;
         return lu;
-    }
+    };
+    if (lu.nbFaces == 0 || lu.nbSommets == 0)
+        return echec(MeshLu::FormatIncorrect);
+    if (isTextureUVmap && lu.nbCoordTexture == 0)
+        return echec(MeshLu::SansCoordTexture);
+    // Counts beyond the range of the object's fields cannot be stored.
+    if (nbFaces > INT_MAX || nbSommets > INT_MAX || nbCoordTexture > INT_MAX || nbNormales > INT_MAX)
+        return echec(MeshLu::FormatIncorrect);
+
+    // The filling pass counts the corners of the faces as it reads them.
+    if (!remplir(debut, fin, isTextureUVmap, lu))
+        return echec(MeshLu::FormatIncorrect);
     lu.resultat = MeshLu::Ok;
     return lu;
 }

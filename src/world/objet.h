@@ -83,6 +83,12 @@ public:
     // body of afficher between the bind and the end.
     void envoyerFaces() const;
 
+    // afficher sends the faces through a display list of the current
+    // context, compiled at the object's first draw there; with the direct
+    // drawing set (for comparisons), it sends them vertex by vertex each time.
+    static void setDessinDirect(bool valeur);
+    static bool getDessinDirect();
+
 protected:
     QString nomObjet;
     Vecteur position;
@@ -115,6 +121,9 @@ protected:
     // One texture name per GL context that uploaded the image, so that each
     // view binds a name of its own context, shared or not.
     QHash<const void *, unsigned int> texturesParContexte;
+    // The display list of the faces in each GL context that drew the object,
+    // keyed by a number given to the context for its whole life.
+    QHash<quint64, unsigned int> listesParContexte;
 };
 
 #endif

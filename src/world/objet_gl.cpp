@@ -5,6 +5,7 @@
 #include "journal.h"
 
 #include <QOpenGLContext>
+#include <QVariant>
 #include <algorithm>
 #include <cstddef>
 
@@ -19,6 +20,26 @@ const void *contexteCourant()
 {
     return QOpenGLContext::currentContext();
 }
+
+// A number for the current context, given at its first use here and never
+// given again: a context made later at the same address gets another one,
+// so a display list is never looked for in a context that did not make it.
+// 0 when no context is current.
+quint64 numeroContexte()
+{
+    QOpenGLContext *contexte = QOpenGLContext::currentContext();
+    if (!contexte)
+        return 0;
+    static const char *const propriete = "vorlaneNumeroContexte";
+    const QVariant numero = contexte->property(propriete);
+    if (numero.isValid())
+        return numero.toULongLong();
+    static quint64 dernier = 0;
+    contexte->setProperty(propriete, QVariant::fromValue(++dernier));
+    return dernier;
+}
+
+bool dessinDirect = false;
 
 // The corners of the triangles of a face: (c0, c1, c2), then (c0, c2, c3) for a quad.
 const int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -93,13 +114,42 @@ void Objet::afficher()
         glRotated(orientation.z, 0.0, 0.0, 1.0);
 
     glBindTexture(GL_TEXTURE_2D, textureDuContexte());
-    envoyerFaces();
+    // The faces never change once loaded: each context compiles them once
+    // into a display list (drawing them as it compiles) and then calls it.
+    const quint64 contexte = dessinDirect ? 0 : numeroContexte();
+    const GLuint liste = contexte ? listesParContexte.value(contexte, 0) : 0;
+    if (liste != 0) {
+        glCallList(liste);
+    } else if (contexte != 0) {
+        const GLuint nouvelle = glGenLists(1);
+        if (nouvelle != 0) {
+            glNewList(nouvelle, GL_COMPILE);
+            envoyerFaces();
+            glEndList();
+            glCallList(nouvelle);
+            listesParContexte.insert(contexte, nouvelle);
+        } else {
+            envoyerFaces();
+        }
+    } else {
+        envoyerFaces();
+    }
     glPopMatrix();
 
     if (touche) {
         glDisable(GL_BLEND);
         glColor3ub(255, 255, 255);
     }
+}
+
+void Objet::setDessinDirect(bool valeur)
+{
+    dessinDirect = valeur;
+}
+
+bool Objet::getDessinDirect()
+{
+    return dessinDirect;
 }
 
 void Objet::envoyerFaces() const

@@ -1,0 +1,86 @@
+#ifndef VORLANE_OUTILSBENCH_H
+#define VORLANE_OUTILSBENCH_H
+
+// Small helpers shared by the benchmarks that drive the real window.
+
+#include "objet.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace outilsbench {
+
+inline double horloge(clockid_t h)
+{
+    timespec t{};
+    clock_gettime(h, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+inline double mur() { return horloge(CLOCK_MONOTONIC); }
+inline double cpu() { return horloge(CLOCK_PROCESS_CPUTIME_ID); }
+
+inline double mediane(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+inline double quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+inline QByteArray chargeMachine()
+{
+    double c[3] = {0, 0, 0};
+    if (std::FILE *f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf %lf %lf", &c[0], &c[1], &c[2]) != 3)
+            c[0] = -1;
+        std::fclose(f);
+    }
+    return QByteArray::number(c[0], 'f', 2) + ' ' + QByteArray::number(c[1], 'f', 2) + ' ' +
+           QByteArray::number(c[2], 'f', 2);
+}
+
+// The program's log lines are not what is measured: they are counted and dropped.
+inline int &nbLignesJournal()
+{
+    static int n = 0;
+    return n;
+}
+inline void taireJournal()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) { ++nbLignesJournal(); });
+}
+
+// Objet::setDessinDirect when the objects have it (drawing through display
+// lists); otherwise there is only one way to draw and false is returned.
+template <typename T>
+auto reglerDessinDirect(int, bool direct) -> decltype(T::setDessinDirect(direct), bool())
+{
+    T::setDessinDirect(direct);
+    return true;
+}
+template <typename T>
+bool reglerDessinDirect(long, bool)
+{
+    return false;
+}
+inline bool setDessinDirect(bool direct) { return reglerDessinDirect<Objet>(0, direct); }
+
+} // namespace outilsbench
+
+#endif
