@@ -23,6 +23,9 @@ const Vecteur decalageOeil(1.0f, 1.0f, 6.0f);
 // leave the view axis at about 49 degrees (200 / cos 49° ≈ 305).
 constexpr double porteeVisible = 320.0;
 
+// Floors up to this many tiles are compiled into a display list.
+constexpr long long nbTuilesEnListeMax = 1 << 18;
+
 // A quadric, released when it goes out of scope.
 class Quadrique
 {
@@ -228,20 +231,20 @@ void OpenGLWidget::dessinerLumieres()
     glRotated(compteurImages, 0.0, 0.0, 1.0);
     glPushMatrix();
     glTranslated(0.0, 10.2, 1.0);
-    {
+    appelerListe(listeSpherePoints, [] {
         Quadrique points(GLU_POINT);
         if (points.get())
             gluSphere(points.get(), 0.1, 50, 50);
-    }
+    });
     glPopMatrix();
     const GLint positionLumiere0[] = {0, 10, 1, 1};
     glLightiv(GL_LIGHT0, GL_POSITION, positionLumiere0);
     glPopMatrix();
-    {
+    appelerListe(listeSpherePleine, [] {
         Quadrique plein(GLU_FILL);
         if (plein.get())
             gluSphere(plein.get(), 1.0, 50, 50);
-    }
+    });
     glPopMatrix();
     compteurImages += 1;
 
@@ -319,11 +322,18 @@ void OpenGLWidget::dessinerSol()
 {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, textureFloor);
-    glBegin(GL_TRIANGLES);
 
     // Tiles [i, i+1] x [j, j+1] for i = 0..tailleTerrainX and j = 0..tailleTerrainY.
-    // Tiles too far from the eye to reach the screen are left out, so that a
-    // huge terrain costs no more than the part of it that can be seen.
+    // A floor of ordinary size is compiled once into a display list; a huge
+    // one is drawn each frame without the tiles too far from the eye to reach
+    // the screen, so that it costs no more than the part that can be seen.
+    const long long tuiles = (static_cast<long long>(tailleTerrainX) + 1) *
+                             (static_cast<long long>(tailleTerrainY) + 1);
+    if (tailleTerrainX >= 0 && tailleTerrainY >= 0 && tuiles <= nbTuilesEnListeMax) {
+        appelerListe(listeSol, [this] { envoyerTuiles(0, tailleTerrainX, 0, tailleTerrainY); });
+        return;
+    }
+
     const auto premiere = [](double oeil, int taille) {
         const double debut = std::floor(oeil - porteeVisible);
         return static_cast<long long>(std::min(std::max(debut, 0.0), std::max(taille + 1.0, 0.0)));
@@ -335,14 +345,14 @@ void OpenGLWidget::dessinerSol()
     const double ox = positionVue.x;
     const double oy = positionVue.y;
     // An eye that is not a point (never in play) sees nothing at all.
-    long long iMin = 0, iMax = -1, jMin = 0, jMax = -1;
-    if (std::isfinite(ox) && std::isfinite(oy)) {
-        iMin = premiere(ox, tailleTerrainX);
-        iMax = derniere(ox, tailleTerrainX);
-        jMin = premiere(oy, tailleTerrainY);
-        jMax = derniere(oy, tailleTerrainY);
-    }
+    if (std::isfinite(ox) && std::isfinite(oy))
+        envoyerTuiles(premiere(ox, tailleTerrainX), derniere(ox, tailleTerrainX),
+                      premiere(oy, tailleTerrainY), derniere(oy, tailleTerrainY));
+}
 
+void OpenGLWidget::envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const
+{
+    glBegin(GL_TRIANGLES);
     for (long long j = jMin; j <= jMax; ++j) {
         const double y0 = static_cast<double>(j);
         const double y1 = y0 + 1.0;
@@ -367,6 +377,27 @@ void OpenGLWidget::dessinerSol()
         }
     }
     glEnd();
+}
+
+template <typename Dessin> void OpenGLWidget::appelerListe(GLuint &liste, Dessin dessin)
+{
+    // The same calls either way; the list is made in this view's context at
+    // its first use and lives as long as the context.
+    if (Objet::getDessinDirect()) {
+        dessin();
+        return;
+    }
+    if (liste == 0) {
+        liste = glGenLists(1);
+        if (liste == 0) {
+            dessin();
+            return;
+        }
+        glNewList(liste, GL_COMPILE);
+        dessin();
+        glEndList();
+    }
+    glCallList(liste);
 }
 
 void OpenGLWidget::dessinerObjets()

@@ -58,6 +58,8 @@ private:
     void dessinerObjets();
     void dessinerMarqueurJoueur();
     void dessinerArme();
+    void envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const;
+    template <typename Dessin> void appelerListe(GLuint &liste, Dessin dessin);
 
     bool vueActive = true;
     int typeVue;
@@ -79,6 +81,10 @@ private:
     GLuint textureVueInactive = 0;
     QString nom;
     int compteurImages = 0;
+    // Display lists of this view's context: the floor and the light markers.
+    GLuint listeSol = 0;
+    GLuint listeSpherePoints = 0;
+    GLuint listeSpherePleine = 0;
 };
 
 #endif

@@ -115,11 +115,13 @@ void TestListesAffichage::memesImages()
     QVERIFY(nbDessines > 5);
 
     // Vertex by vertex, no list is made; with lists, one per object drawn
-    // in the view (the minimap draws the player too).
+    // in the view (the minimap draws the player too), and three for the
+    // view's floor and light markers.
+    const GLuint listesDeLaVue = 3;
     QCOMPARE(direct.listeLibrePrincipale, GLuint(1));
     QCOMPARE(direct.listeLibreMinicarte, GLuint(1));
-    QCOMPARE(listes.listeLibrePrincipale, GLuint(nbDessines + 1));
-    QCOMPARE(listes.listeLibreMinicarte, GLuint(nbDessines + 2));
+    QCOMPARE(listes.listeLibrePrincipale, GLuint(nbDessines + 1) + listesDeLaVue);
+    QCOMPARE(listes.listeLibreMinicarte, GLuint(nbDessines + 2) + listesDeLaVue);
 
     for (int i = 0; i < nbImages; ++i) {
         for (const auto &paire : {qMakePair(direct.principale[i], listes.principale[i]),
