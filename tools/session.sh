@@ -154,14 +154,16 @@ if [ -n "$inattendues" ]; then
   exit 1
 fi
 
-# Resident memory: growth after the warm-up.
+# Resident memory: growth after the first minute. A shorter session is still
+# warming up (shaders compiled at the first shot, the first sinking, menus
+# and glyphs drawn once), so there the figure is only reported.
 if [ "$duree" -ge 180 ]; then chauffe=60; else chauffe=$((duree / 2)); fi
 base="$(awk -v c="$chauffe" '$2 != "fin" && $1 >= c {print $2; exit}' "$memoire")"
 fin="$(awk '$2 != "fin" {v=$2} END {print v}' "$memoire")"
 croissance=$(( ${fin:-0} - ${base:-0} ))
 echo "session: resident memory $base kB at ${chauffe}s, $fin kB at the end (growth $croissance kB)"
-if [ "$croissance" -gt 1024 ]; then
-  echo "session: FAILED, memory grew by $croissance kB" >&2
+if [ "$duree" -ge 180 ] && [ "$croissance" -gt 1024 ]; then
+  echo "session: FAILED, memory grew by $croissance kB after the first minute" >&2
   exit 1
 fi
 echo "session: OK ($(grep -c '^tir $' "$journal" || true) shots)"
