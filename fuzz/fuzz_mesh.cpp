@@ -1,0 +1,261 @@
+// Drives the mesh loader's core over arbitrary bytes, once without and once
+// with a UV map, and checks what it hands back is consistent. The
+// sanitizers catch any read or write outside a list. A plain, slow reading
+// of the same bytes (below) gives the result the loader's fast paths must
+// match exactly: which files are well-formed, the corner counts and every
+// value copied into the faces.
+#include "chargeurmesh.h"
+#include "nombres.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void echec(const char *quoi, bool uv)
+{
+    std::fprintf(stderr, "fuzz_mesh: %s (isTextureUVmap %d)\n", quoi, uv ? 1 : 0);
+    std::abort();
+}
+
+// The line counts, taken byte by byte as the format defines them: lines end
+// at '\n' with one '\r' before it dropped, a byte-order mark before the first
+// line is skipped, and the keyword is what stands before the first space.
+struct Comptes
+{
+    long long faces = 0, sommets = 0, coordTexture = 0, normales = 0;
+};
+
+Comptes compter(const char *d, std::size_t n)
+{
+    Comptes c;
+    const char *p = d;
+    const char *fin = d + n;
+    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p < fin) {
+        const char *e = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+        const char *suite = e ? e + 1 : fin;
+        if (!e)
+            e = fin;
+        if (e > p && e[-1] == '\r')
+            --e;
+        const char *s = static_cast<const char *>(std::memchr(p, ' ', static_cast<std::size_t>(e - p)));
+        const std::size_t lg = static_cast<std::size_t>((s ? s : e) - p);
+        if (lg == 1 && p[0] == 'v')
+            ++c.sommets;
+        else if (lg == 2 && p[0] == 'v' && p[1] == 't')
+            ++c.coordTexture;
+        else if (lg == 2 && p[0] == 'v' && p[1] == 'n')
+            ++c.normales;
+        else if (lg == 1 && p[0] == 'f')
+            ++c.faces;
+        p = suite;
+    }
+    return c;
+}
+
+// The plain reading. Lines as above; fields are cut at every space (empty
+// ones included); a corner reference is cut at every '/'. A file is
+// well-formed when every data line has the numbers it needs and every face
+// line has at least one corner reference, each of its first four naming,
+// by a valid integer, a vertex (and a texture pair with a UV map, and on the
+// first corner a normal when the file has any) already read above it.
+struct Reference
+{
+    bool bienForme = true;
+    std::vector<int> nbSommetsFace;
+    std::vector<CoinsFace> sommetsFaces;
+    std::vector<CoordsFace> coordTextureFaces;
+    std::vector<NormaleFace> normalesFaces;
+};
+
+struct Morceau
+{
+    const char *d;
+    const char *f;
+};
+
+std::vector<Morceau> couper(const char *d, const char *f, char sep)
+{
+    std::vector<Morceau> r;
+    for (;;) {
+        const char *q = static_cast<const char *>(std::memchr(d, sep, static_cast<std::size_t>(f - d)));
+        r.push_back({d, q ? q : f});
+        if (!q)
+            return r;
+        d = q + 1;
+    }
+}
+
+float reelLu(const Morceau &m)
+{
+    const float v = lireReel(m.d, m.f);
+    return std::isfinite(v) ? v : 0.0f;
+}
+
+// The 0-based index named by a subfield, or -1.
+long long indiceLu(const Morceau &m, std::size_t disponibles)
+{
+    bool ok = false;
+    const int i = lireEntier(m.d, m.f, &ok);
+    if (!ok || i < 1 || static_cast<std::size_t>(i) > disponibles)
+        return -1;
+    return i - 1;
+}
+
+Reference lireReference(const char *d, std::size_t n, bool uv, bool possedeNormales)
+{
+    Reference r;
+    std::vector<std::array<float, 3>> sommets, normales;
+    std::vector<std::array<float, 2>> paires;
+    const char *p = d;
+    const char *fin = d + n;
+    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p < fin) {
+        const char *e = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+        const char *suite = e ? e + 1 : fin;
+        if (!e)
+            e = fin;
+        if (e > p && e[-1] == '\r')
+            --e;
+        const std::vector<Morceau> champs = couper(p, e, ' ');
+        p = suite;
+        const std::size_t lg = static_cast<std::size_t>(champs[0].f - champs[0].d);
+        const char *m = champs[0].d;
+        if (lg == 1 && m[0] == 'v') {
+            if (champs.size() < 4) { r.bienForme = false; continue; }
+            sommets.push_back({reelLu(champs[1]), reelLu(champs[2]), reelLu(champs[3])});
+        } else if (lg == 2 && m[0] == 'v' && m[1] == 't') {
+            if (champs.size() < 3) { r.bienForme = false; continue; }
+            paires.push_back({reelLu(champs[1]), reelLu(champs[2])});
+        } else if (lg == 2 && m[0] == 'v' && m[1] == 'n') {
+            if (champs.size() < 4) { r.bienForme = false; continue; }
+            normales.push_back({reelLu(champs[1]), reelLu(champs[2]), reelLu(champs[3])});
+        } else if (lg == 1 && m[0] == 'f') {
+            const std::size_t nbCoins = champs.size() - 1;
+            r.nbSommetsFace.push_back(static_cast<int>(nbCoins));
+            if (nbCoins == 0)
+                r.bienForme = false;
+            CoinsFace coins{};
+            CoordsFace coords{};
+            NormaleFace normale{};
+            for (std::size_t k = 0; k < nbCoins && k < 4 && r.bienForme; ++k) {
+                const std::vector<Morceau> sous = couper(champs[k + 1].d, champs[k + 1].f, '/');
+                const long long iP = indiceLu(sous[0], sommets.size());
+                if (iP < 0) { r.bienForme = false; break; }
+                coins[k] = sommets[static_cast<std::size_t>(iP)];
+                if (uv) {
+                    const long long iT = sous.size() > 1 ? indiceLu(sous[1], paires.size()) : -1;
+                    if (iT < 0) { r.bienForme = false; break; }
+                    coords[k] = paires[static_cast<std::size_t>(iT)];
+                }
+                if (k == 0 && possedeNormales) {
+                    const long long iN = sous.size() > 2 ? indiceLu(sous[2], normales.size()) : -1;
+                    if (iN < 0) { r.bienForme = false; break; }
+                    normale = normales[static_cast<std::size_t>(iN)];
+                }
+            }
+            r.sommetsFaces.push_back(coins);
+            r.coordTextureFaces.push_back(coords);
+            r.normalesFaces.push_back(normale);
+        }
+    }
+    return r;
+}
+
+template <typename T>
+bool memesOctets(const std::vector<T> &a, const std::vector<T> &b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+void comparer(const MeshLu &lu, const Reference &r, bool uv)
+{
+    if (lu.nbSommetsFace != r.nbSommetsFace)
+        echec("corner counts differ from the plain reading", uv);
+    const bool complet = lu.nbFaces > 0 && lu.nbSommets > 0 && (!uv || lu.nbCoordTexture > 0);
+    if (!complet)
+        return;
+    if (r.bienForme != (lu.resultat == MeshLu::Ok))
+        echec(r.bienForme ? "a well-formed file is refused" : "an ill-formed file is loaded", uv);
+    if (lu.resultat == MeshLu::Ok
+        && (!memesOctets(lu.sommetsFaces, r.sommetsFaces) || !memesOctets(lu.coordTextureFaces, r.coordTextureFaces)
+            || !memesOctets(lu.normalesFaces, r.normalesFaces)))
+        echec("face data differ from the plain reading", uv);
+}
+
+void verifier(const MeshLu &lu, const Comptes &c, bool uv)
+{
+    if (lu.nbFaces != c.faces || lu.nbSommets != c.sommets || lu.nbCoordTexture != c.coordTexture
+        || lu.nbNormales != c.normales)
+        echec("counts differ from the lines of the file", uv);
+    if (lu.possedeNormales != (lu.nbNormales > 0))
+        echec("possedeNormales does not match nbNormales", uv);
+    if (lu.nbSommetsFace.size() != static_cast<std::size_t>(lu.nbFaces))
+        echec("nbSommetsFace does not hold one count per face", uv);
+    const auto nbFaces = static_cast<std::size_t>(lu.nbFaces);
+    switch (lu.resultat) {
+    case MeshLu::Ok:
+        if (lu.nbFaces == 0 || lu.nbSommets == 0 || (uv && lu.nbCoordTexture == 0))
+            echec("loaded although a required line is missing", uv);
+        if (lu.sommetsFaces.size() != nbFaces || lu.coordTextureFaces.size() != nbFaces
+            || lu.normalesFaces.size() != nbFaces)
+            echec("face arrays are not nbFaces long", uv);
+        for (std::size_t i = 0; i < nbFaces; ++i) {
+            if (lu.nbSommetsFace[i] < 0)
+                echec("negative corner count", uv);
+            // Corners beyond the face's count stay at zero.
+            for (int k = lu.nbSommetsFace[i]; k < 4; ++k)
+                for (float x : lu.sommetsFaces[i][static_cast<std::size_t>(k)])
+                    if (x != 0.0f)
+                        echec("a corner beyond the face's count is set", uv);
+            if (!uv)
+                for (const auto &paire : lu.coordTextureFaces[i])
+                    if (paire[0] != 0.0f || paire[1] != 0.0f)
+                        echec("texture pairs set without UV map", uv);
+            if (!lu.possedeNormales)
+                for (float x : lu.normalesFaces[i])
+                    if (x != 0.0f)
+                        echec("a normal set in a file without normals", uv);
+        }
+        break;
+    case MeshLu::FormatIncorrect:
+    case MeshLu::SansCoordTexture:
+        if (!lu.sommetsFaces.empty() || !lu.coordTextureFaces.empty() || !lu.normalesFaces.empty())
+            echec("face arrays left filled after a failure", uv);
+        if (lu.resultat == MeshLu::SansCoordTexture
+            && (!uv || lu.nbCoordTexture != 0 || lu.nbFaces == 0 || lu.nbSommets == 0))
+            echec("ERREUR 05 outcome without its condition", uv);
+        if (lu.resultat == MeshLu::FormatIncorrect && (lu.nbFaces == 0 || lu.nbSommets == 0) == false
+            && uv && lu.nbCoordTexture == 0)
+            echec("ERREUR 04 outcome where ERREUR 05 applies", uv);
+        break;
+    case MeshLu::NonOuvert:
+        echec("NonOuvert from bytes in memory", uv);
+    }
+    if (lu.nbFaces == 0 || lu.nbSommets == 0) {
+        if (lu.resultat != MeshLu::FormatIncorrect)
+            echec("no face or no vertex but not ERREUR 04", uv);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const char *d = reinterpret_cast<const char *>(data);
+    const Comptes c = compter(d, size);
+    for (bool uv : {false, true}) {
+        const MeshLu lu = analyserMesh(d, size, uv);
+        verifier(lu, c, uv);
+        comparer(lu, lireReference(d, size, uv, c.normales > 0), uv);
+    }
+    return 0;
+}
