@@ -121,26 +121,23 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
         position.y = moinsProduit(position.y, direction.y, v);
     }
 
-    // 4, 5. Sideways along vecteurCote (to the left of the view).
+    // 4, 5. Sideways along vecteurCote (to the left of the view), all three
+    // components; a step that overlaps a box is taken back.
+    const auto pasDeCote = [this, v](bool versLaGauche) {
+        const auto operation = versLaGauche ? plusProduit : moinsProduit;
+        position.x = operation(position.x, vecteurCote.x, v);
+        position.y = operation(position.y, vecteurCote.y, v);
+        position.z = operation(position.z, vecteurCote.z, v);
+    };
     if (gauche) {
-        position.x = plusProduit(position.x, vecteurCote.x, v);
-        position.y = plusProduit(position.y, vecteurCote.y, v);
-        position.z = plusProduit(position.z, vecteurCote.z, v);
-        if (scanCollision(objets, nbObjets)) {
-            position.x = moinsProduit(position.x, vecteurCote.x, v);
-            position.y = moinsProduit(position.y, vecteurCote.y, v);
-            position.z = moinsProduit(position.z, vecteurCote.z, v);
-        }
+        pasDeCote(true);
+        if (scanCollision(objets, nbObjets))
+            pasDeCote(false);
     }
     if (droite) {
-        position.x = moinsProduit(position.x, vecteurCote.x, v);
-        position.y = moinsProduit(position.y, vecteurCote.y, v);
-        position.z = moinsProduit(position.z, vecteurCote.z, v);
-        if (scanCollision(objets, nbObjets)) {
-            position.x = plusProduit(position.x, vecteurCote.x, v);
-            position.y = plusProduit(position.y, vecteurCote.y, v);
-            position.z = plusProduit(position.z, vecteurCote.z, v);
-        }
+        pasDeCote(false);
+        if (scanCollision(objets, nbObjets))
+            pasDeCote(true);
     }
 
     // 6. Crouch: lowering waits for the end of a jump; neither change is
