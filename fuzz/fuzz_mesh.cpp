@@ -31,20 +31,34 @@ struct Comptes
     long long faces = 0, sommets = 0, coordTexture = 0, normales = 0;
 };
 
+// The line starting at p: returns its end (without "\r\n" or "\n") and
+// sets *suite to the start of the next line.
+const char *finDeLigne(const char *p, const char *fin, const char **suite)
+{
+    const char *e = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
+    *suite = e ? e + 1 : fin;
+    if (!e)
+        e = fin;
+    if (e > p && e[-1] == '\r')
+        --e;
+    return e;
+}
+
+// Skips a UTF-8 byte-order mark at the start of the file.
+const char *apresMarqueOrdre(const char *d, std::size_t n)
+{
+    return (n >= 3 && std::memcmp(d, "\xEF\xBB\xBF", 3) == 0) ? d + 3 : d;
+}
+
 Comptes compter(const char *d, std::size_t n)
 {
     Comptes c;
     const char *p = d;
     const char *fin = d + n;
-    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
+    p = apresMarqueOrdre(p, n);
     while (p < fin) {
-        const char *e = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
-        const char *suite = e ? e + 1 : fin;
-        if (!e)
-            e = fin;
-        if (e > p && e[-1] == '\r')
-            --e;
+        const char *suite = nullptr;
+        const char *e = finDeLigne(p, fin, &suite);
         const char *s = static_cast<const char *>(std::memchr(p, ' ', static_cast<std::size_t>(e - p)));
         const std::size_t lg = static_cast<std::size_t>((s ? s : e) - p);
         if (lg == 1 && p[0] == 'v')
@@ -116,15 +130,10 @@ Reference lireReference(const char *d, std::size_t n, bool uv, bool possedeNorma
     std::vector<std::array<float, 2>> paires;
     const char *p = d;
     const char *fin = d + n;
-    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
+    p = apresMarqueOrdre(p, n);
     while (p < fin) {
-        const char *e = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(fin - p)));
-        const char *suite = e ? e + 1 : fin;
-        if (!e)
-            e = fin;
-        if (e > p && e[-1] == '\r')
-            --e;
+        const char *suite = nullptr;
+        const char *e = finDeLigne(p, fin, &suite);
         const std::vector<Morceau> champs = couper(p, e, ' ');
         p = suite;
         const std::size_t lg = static_cast<std::size_t>(champs[0].f - champs[0].d);
