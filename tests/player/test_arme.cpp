@@ -2,6 +2,7 @@
 // charge, firing, ammunition, the shot's flight and hit, the barrels' spin.
 #include "capturejournal.h"
 #include "personnage.h"
+#include "vecteurtest.h"
 
 #include <QtTest>
 #include <cmath>
@@ -83,6 +84,9 @@ private slots:
     void chargePourcent();
     void touche_data();
     void touche();
+    void deuxBoitesAuMemeTick_data();
+    void deuxBoitesAuMemeTick();
+    void tirFixeQuandLeJoueurTourneEtMarche();
     void rate_data();
     void rate();
     void barillet();
@@ -260,10 +264,8 @@ void TestArme::touche()
     j.setBoutonDroit(false);
     QCOMPARE(partie.tick, 81);
     // Launch tick: at the gun, no test yet.
-    QCOMPARE(partie.projectile()->getPosition().x, 11.0f);
-    QCOMPARE(partie.projectile()->getPosition().y, 11.0f);
-    QVERIFY(proche(partie.projectile()->getPosition().z, 3.8, 1e-6));
-    QVERIFY(proche(j.getDirectionTir().z, -0.04, 1e-6));
+    COMPARER_VECTEURS(partie.projectile()->getPosition(), Vecteur(11, 11, 3.8f), 0);
+    COMPARER_VECTEURS(j.getDirectionTir(), Vecteur(1, 0, -0.04f), 1e-6);
 
     CaptureJournal journal;
     for (int vol = 1; vol <= 12; ++vol) {
@@ -306,6 +308,98 @@ void TestArme::touche()
         partie.avancer();
     QCOMPARE(partie.tick, tir + 20); // 11 + 1.5 * 20 = 41 is the first x inside the wall
     QVERIFY(derriere->getEstTouche());
+}
+
+void TestArme::deuxBoitesAuMemeTick_data()
+{
+    QTest::addColumn<bool>("petiteEnPremier");
+
+    QTest::newRow("la grande puis la petite") << false;
+    QTest::newRow("la petite puis la grande") << true;
+}
+
+void TestArme::deuxBoitesAuMemeTick()
+{
+    // Two boxes whose fronts are both at x = 30: the projectile enters both
+    // on its 13th tick of flight. The first of them in the object list is
+    // the one hit; the other stays, and the next shot hits it.
+    QFETCH(bool, petiteEnPremier);
+
+    Partie partie;
+    const Vecteur grandeTaille(10, 100, 10), petiteTaille(2, 2, 10);
+    const Vecteur grandePosition(30, 0, 0), petitePosition(30, 10, 0);
+    Objet *premiere = partie.ajouter(petiteEnPremier ? petitePosition : grandePosition,
+                                     petiteEnPremier ? petiteTaille : grandeTaille);
+    Objet *seconde = partie.ajouter(petiteEnPremier ? grandePosition : petitePosition,
+                                    petiteEnPremier ? grandeTaille : petiteTaille);
+    Personnage &j = *partie.joueur;
+    CaptureJournal journal;
+    j.setBoutonDroit(true);
+    while (journal.compter(QStringLiteral("tir ")) == 0)
+        partie.avancer();
+    j.setBoutonDroit(false);
+    const int tir = partie.tick;
+    while (journal.compter(QStringLiteral("Fin tir ")) == 0 && partie.tick < tir + 200)
+        partie.avancer();
+    QCOMPARE(partie.tick, tir + 13);
+    QVERIFY(Personnage::collisionBoites(partie.projectile()->getPosition(),
+                                        partie.projectile()->getDiagCollisionBox(), seconde->getPosition(),
+                                        seconde->getDiagCollisionBox()));
+    QVERIFY(premiere->getEstTouche());
+    QVERIFY(!premiere->getPossedeCollisionBox());
+    QVERIFY(!seconde->getEstTouche());
+    QVERIFY(seconde->getPossedeCollisionBox());
+
+    journal.vider();
+    j.setBoutonDroit(true);
+    while (journal.compter(QStringLiteral("tir ")) == 0)
+        partie.avancer();
+    j.setBoutonDroit(false);
+    const int secondTir = partie.tick;
+    while (journal.compter(QStringLiteral("Fin tir ")) == 0 && partie.tick < secondTir + 200)
+        partie.avancer();
+    QCOMPARE(partie.tick, secondTir + 13);
+    QVERIFY(seconde->getEstTouche());
+}
+
+void TestArme::tirFixeQuandLeJoueurTourneEtMarche()
+{
+    // The shot keeps the launch point and the direction of its firing tick,
+    // whatever the player does while it flies.
+    Partie partie;
+    Personnage &j = *partie.joueur;
+    j.setVitesse(0.1f);
+    j.demanderMouvement(MouvAvant, true);
+    j.setBoutonDroit(true);
+    while (j.getMunitions() == 100)
+        partie.avancer();
+    j.setBoutonDroit(false);
+    QCOMPARE(partie.tick, 81);
+    const Vecteur depart = j.getDepartTir();
+    const Vecteur direction = j.getDirectionTir();
+    // Launched from the gun where this tick's walk left the player, along
+    // the view direction lowered by 0.04.
+    COMPARER_VECTEURS(depart, j.getPosition() + Vecteur(1, 1, 3.8f), 1e-5);
+    COMPARER_VECTEURS(direction, j.getDirection() - Vecteur(0, 0, 0.04f), 1e-6);
+    COMPARER_VECTEURS(partie.projectile()->getPosition(), depart, 0);
+
+    const Vecteur positionAuTir = j.getPosition();
+    for (int vol = 1; vol <= 30; ++vol) {
+        j.tournerVue(-4, 2);
+        partie.avancer();
+        COMPARER_VECTEURS(j.getDepartTir(), depart, 0);
+        COMPARER_VECTEURS(j.getDirectionTir(), direction, 0);
+        const double d = 1.5 * vol;
+        COMPARER_VECTEURS(partie.projectile()->getPosition(),
+                          Vecteur(float(depart.x + direction.x * d), float(depart.y + direction.y * d),
+                                  float(depart.z + direction.z * d)),
+                          1e-4);
+        QVERIFY(j.isTirEnCours());
+    }
+    // Meanwhile the player did turn (heading -120, 30 from the zenith) and walk.
+    QCOMPARE(j.getAngleHorizontal(), -120.0f);
+    QCOMPARE(j.getAngleVertical(), 30.0f);
+    QVERIFY(!vecteurtest::proches(j.getPosition(), positionAuTir, 1.0));
 }
 
 void TestArme::rate_data()

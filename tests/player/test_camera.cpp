@@ -1,13 +1,12 @@
 // The player's construction and camera: angles from the map's target,
 // direction from the angles, mouse turns.
 #include "personnage.h"
+#include "vecteurtest.h"
 
 #include <QtTest>
 #include <cmath>
 #include <limits>
 #include <memory>
-
-Q_DECLARE_METATYPE(Vecteur)
 
 namespace {
 
@@ -60,24 +59,20 @@ void TestCamera::construction()
     QVERIFY(!p->isTirEnCours());
     for (int i = 0; i <= MouvEtatAccroupi; ++i)
         QVERIFY(!p->getMouvement(i));
-    QCOMPARE(p->getVecteurHaut().z, 1.0f);
+    COMPARER_VECTEURS(p->getVecteurHaut(), Vecteur(0, 0, 1), 0);
+    COMPARER_VECTEURS(p->getCibleCamera(), Vecteur(14, 5, 7), 0);
 
     // Until the first tick: the direction keeps its length and there is no
     // sideways vector.
-    QCOMPARE(p->getDirection().x, 10.0f);
-    QCOMPARE(p->getDirection().y, 0.0f);
-    QCOMPARE(p->getDirection().z, 0.0f);
-    QCOMPARE(p->getVecteurCote().norme(), 0.0f);
+    COMPARER_VECTEURS(p->getDirection(), Vecteur(10, 0, 0), 0);
+    COMPARER_VECTEURS(p->getVecteurCote(), Vecteur(0, 0, 0), 0);
 
     p->deplacer(nullptr, 0, 100, 100);
-    QVERIFY(proche(p->getDirection().norme(), 1.0, 1e-6));
-    QVERIFY(proche(p->getVecteurCote().norme(), 1.0, 1e-6));
+    COMPARER_VECTEURS(p->getDirection(), Vecteur(1, 0, 0), 1e-6);
     // Looking along +x, the left is +y.
-    QVERIFY(proche(p->getVecteurCote().y, 1.0, 1e-6));
+    COMPARER_VECTEURS(p->getVecteurCote(), Vecteur(0, 1, 0), 1e-6);
     // The target is one unit ahead of the eye (position + (1, 1, 6)).
-    QVERIFY(proche(p->getCibleCamera().x, 5.0, 1e-6));
-    QVERIFY(proche(p->getCibleCamera().y, 5.0, 1e-6));
-    QVERIFY(proche(p->getCibleCamera().z, 8.0, 1e-6));
+    COMPARER_VECTEURS(p->getCibleCamera(), Vecteur(5, 5, 8), 1e-6);
 }
 
 void TestCamera::anglesDeLaCible_data()
@@ -133,22 +128,23 @@ void TestCamera::directionDesAngles()
 {
     // A target on the reference point gives a level view along +x.
     auto p = joueur(Vecteur(3, 4, 2), Vecteur(4, 5, 7));
-    QCOMPARE(p->getDirection().x, 1.0f);
-    QCOMPARE(p->getDirection().z, 0.0f);
+    COMPARER_VECTEURS(p->getDirection(), Vecteur(1, 0, 0), 0);
 
     // Straight up: the view has no side, the sideways vector is not made up.
     auto haut = joueur(Vecteur(0, 0, 0), Vecteur(1, 1, 9));
     haut->deplacer(nullptr, 0, 100, 100);
-    QCOMPARE(haut->getDirection().z, 1.0f);
-    QCOMPARE(haut->getVecteurCote().norme(), 0.0f);
+    COMPARER_VECTEURS(haut->getDirection(), Vecteur(0, 0, 1), 0);
+    COMPARER_VECTEURS(haut->getVecteurCote(), Vecteur(0, 0, 0), 0);
+    COMPARER_VECTEURS(haut->getCibleCamera(), Vecteur(1, 1, 7), 0);
 
-    // After a turn the direction is the unit vector of the angles.
+    // After a turn the direction is the unit vector of the angles:
+    // (sin 30 cos -30, sin 30 sin -30, cos 30).
     auto q = joueur(Vecteur(0, 0, 0), Vecteur(2, 1, 5));
     q->tournerVue(-30, 60); // heading -30, vertical 30
-    const double t = 30.0 * 3.141592653589793 / 180.0;
-    QVERIFY(proche(q->getDirection().x, std::sin(t) * std::cos(-t), 1e-6));
-    QVERIFY(proche(q->getDirection().y, std::sin(t) * std::sin(-t), 1e-6));
-    QVERIFY(proche(q->getDirection().z, std::cos(t), 1e-6));
+    COMPARER_VECTEURS(q->getDirection(), Vecteur(0.43301270f, -0.25f, 0.86602540f), 1e-6);
+    // The target follows at the next tick, one unit along it from the eye.
+    q->deplacer(nullptr, 0, 100, 100);
+    COMPARER_VECTEURS(q->getCibleCamera(), Vecteur(1.43301270f, 0.75f, 6.86602540f), 1e-6);
 }
 
 void TestCamera::tournerVue_data()

@@ -2,6 +2,7 @@
 // jumping, landing on and walking off boxes.
 #include "capturejournal.h"
 #include "personnage.h"
+#include "vecteurtest.h"
 
 #include <QtTest>
 #include <climits>
@@ -9,8 +10,6 @@
 #include <limits>
 #include <memory>
 #include <vector>
-
-Q_DECLARE_METATYPE(Vecteur)
 
 namespace {
 
@@ -38,6 +37,17 @@ std::unique_ptr<Personnage> joueur(Vecteur position, float vitesse = 1.0f, int c
     Silence s;
     return std::make_unique<Personnage>(true, position, cible, Vecteur(), true, Vecteur(2, 2, 6), false,
                                         vitesse, 1.0f, QString(), QString(), false);
+}
+
+// A player whose map target lies `d` away from its reference point
+// (position + (1, 1, 5)): its direction before the first tick is d itself.
+std::unique_ptr<Personnage> joueurVisant(Vecteur position, Vecteur d, float vitesse = 1.0f)
+{
+    Silence s;
+    return std::make_unique<Personnage>(true, position,
+                                        Vecteur(position.x + 1 + d.x, position.y + 1 + d.y, position.z + 5 + d.z),
+                                        Vecteur(), true, Vecteur(2, 2, 6), false, vitesse, 1.0f, QString(),
+                                        QString(), false);
 }
 
 std::unique_ptr<Objet> boite(Vecteur position, Vecteur taille, bool collision = true, bool visible = true)
@@ -90,8 +100,13 @@ private slots:
     void reculerEntreDansUneBoite();
     void premierTickSansPasDeCote_data();
     void premierTickSansPasDeCote();
+    void premierTickSelonLaDirectionDeLaCarte_data();
+    void premierTickSelonLaDirectionDeLaCarte();
+    void pasEnAvantRegardantHautOuBas_data();
+    void pasEnAvantRegardantHautOuBas();
     void sautDepuisLeSol();
     void sautSurUneBoitePuisChute();
+    void sautDepuisLeDessusDUneBoite();
     void sautSousUneBoiteContinue();
     void accroupiEtDebout();
     void accroupiPendantUnSaut();
@@ -172,32 +187,40 @@ void TestMouvement::demanderMouvement()
 void TestMouvement::limitesTerrain_data()
 {
     QTest::addColumn<Vecteur>("depart");
-    QTest::addColumn<int>("taille");
+    QTest::addColumn<int>("tailleX");
+    QTest::addColumn<int>("tailleY");
     QTest::addColumn<Vecteur>("attendu");
 
-    QTest::newRow("x a -3") << Vecteur(-3, 10, 0) << 20 << Vecteur(0, 10, 0);
-    QTest::newRow("y a -3") << Vecteur(10, -3, 0) << 20 << Vecteur(10, 0, 0);
-    QTest::newRow("x a 4 x taille + 1") << Vecteur(81, 10, 0) << 20 << Vecteur(80, 10, 0);
-    QTest::newRow("y a 4 x taille + 1") << Vecteur(10, 81, 0) << 20 << Vecteur(10, 80, 0);
-    QTest::newRow("sur les bords") << Vecteur(0, 80, 0) << 20 << Vecteur(0, 80, 0);
-    QTest::newRow("z libre") << Vecteur(10, 10, -3) << 20 << Vecteur(10, 10, -3);
-    QTest::newRow("terrain nul") << Vecteur(5, 5, 0) << 0 << Vecteur(0, 0, 0);
-    QTest::newRow("terrain immense") << Vecteur(-3, 3e9f, 0) << INT_MAX << Vecteur(0, 3e9f, 0);
-    QTest::newRow("x NaN") << Vecteur(pasUnNombre, 10, 0) << 20 << Vecteur(0, 10, 0);
+    QTest::newRow("x a -3") << Vecteur(-3, 10, 0) << 20 << 20 << Vecteur(0, 10, 0);
+    QTest::newRow("y a -3") << Vecteur(10, -3, 0) << 20 << 20 << Vecteur(10, 0, 0);
+    QTest::newRow("x a 4 x taille + 1") << Vecteur(81, 10, 0) << 20 << 20 << Vecteur(80, 10, 0);
+    QTest::newRow("y a 4 x taille + 1") << Vecteur(10, 81, 0) << 20 << 20 << Vecteur(10, 80, 0);
+    QTest::newRow("sur les bords") << Vecteur(0, 80, 0) << 20 << 20 << Vecteur(0, 80, 0);
+    QTest::newRow("z libre") << Vecteur(10, 10, -3) << 20 << 20 << Vecteur(10, 10, -3);
+    QTest::newRow("terrain nul") << Vecteur(5, 5, 0) << 0 << 0 << Vecteur(0, 0, 0);
+    QTest::newRow("terrain immense") << Vecteur(-3, 3e9f, 0) << INT_MAX << INT_MAX << Vecteur(0, 3e9f, 0);
+    QTest::newRow("x NaN") << Vecteur(pasUnNombre, 10, 0) << 20 << 20 << Vecteur(0, 10, 0);
+    // A terrain longer on one axis than on the other: each axis has its own
+    // limit, 4 x its own size.
+    QTest::newRow("X 10, Y 30: seul x ramene") << Vecteur(50, 50, 0) << 10 << 30 << Vecteur(40, 50, 0);
+    QTest::newRow("X 30, Y 10: seul y ramene") << Vecteur(50, 50, 0) << 30 << 10 << Vecteur(50, 40, 0);
+    QTest::newRow("X 10, Y 30: les deux ramenes") << Vecteur(130, 130, 0) << 10 << 30 << Vecteur(40, 120, 0);
+    QTest::newRow("X 30, Y 10: les deux ramenes") << Vecteur(130, 130, 0) << 30 << 10 << Vecteur(120, 40, 0);
+    QTest::newRow("X 30, Y 10: sous 0 et au-dela") << Vecteur(-1, 200, 0) << 30 << 10 << Vecteur(0, 40, 0);
+    QTest::newRow("X 0, Y 30") << Vecteur(7, 7, 0) << 0 << 30 << Vecteur(0, 7, 0);
 }
 
 void TestMouvement::limitesTerrain()
 {
     QFETCH(Vecteur, depart);
-    QFETCH(int, taille);
+    QFETCH(int, tailleX);
+    QFETCH(int, tailleY);
     QFETCH(Vecteur, attendu);
 
     auto p = joueur(depart);
     p->setPosition(depart); // also where calculerAngles saw a NaN
-    p->deplacer(nullptr, 0, taille, taille);
-    QCOMPARE(p->getPosition().x, attendu.x);
-    QCOMPARE(p->getPosition().y, attendu.y);
-    QCOMPARE(p->getPosition().z, attendu.z);
+    p->deplacer(nullptr, 0, tailleX, tailleY);
+    COMPARER_VECTEURS(p->getPosition(), attendu, 0);
 }
 
 void TestMouvement::marcheLibre_data()
@@ -347,6 +370,81 @@ void TestMouvement::premierTickSansPasDeCote()
     QCOMPARE(p->getPosition().y, y);
 }
 
+void TestMouvement::premierTickSelonLaDirectionDeLaCarte_data()
+{
+    // Before any tick the direction is the map's target minus the reference
+    // point, as long as it is: the first step walks along it (its horizontal
+    // part), the second along the unit vector of the angles.
+    QTest::addColumn<Vecteur>("d");
+    QTest::addColumn<Vecteur>("premierPas");
+    QTest::addColumn<Vecteur>("secondPas");
+
+    QTest::newRow("3 devant") << Vecteur(3, 0, 0) << Vecteur(3, 0, 0) << Vecteur(1, 0, 0);
+    QTest::newRow("en diagonale") << Vecteur(2, 2, 0) << Vecteur(2, 2, 0)
+                                  << Vecteur(0.70710678f, 0.70710678f, 0);
+    // Looking up: the first step ignores d.z; the second is shortened by
+    // sin(acos(4 / 5)) = 0.6.
+    QTest::newRow("vers le haut") << Vecteur(3, 0, 4) << Vecteur(3, 0, 0) << Vecteur(0.6f, 0, 0);
+    QTest::newRow("a un demi-pas") << Vecteur(0, -0.5f, 0) << Vecteur(0, -0.5f, 0) << Vecteur(0, -1, 0);
+}
+
+void TestMouvement::premierTickSelonLaDirectionDeLaCarte()
+{
+    QFETCH(Vecteur, d);
+    QFETCH(Vecteur, premierPas);
+    QFETCH(Vecteur, secondPas);
+
+    const Vecteur depart(100, 100, 0);
+    auto p = joueurVisant(depart, d);
+    p->demanderMouvement(MouvAvant, true);
+    p->deplacer(nullptr, 0, terrain, terrain);
+    COMPARER_VECTEURS(p->getPosition(), depart + premierPas, 0);
+    p->deplacer(nullptr, 0, terrain, terrain);
+    COMPARER_VECTEURS(p->getPosition(), depart + premierPas + secondPas, 1e-5);
+}
+
+void TestMouvement::pasEnAvantRegardantHautOuBas_data()
+{
+    // The player looks level along +x; a mouse turn (sensitivity 1) sets the
+    // angles, then one tick forward. The step is the horizontal part of the
+    // unit view direction: shortened by sin of the vertical angle, never up
+    // or down.
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<float>("vitesse");
+    QTest::addColumn<Vecteur>("pas");
+    QTest::addColumn<float>("cosVertical");
+
+    QTest::newRow("a plat") << 0 << 0 << 1.0f << Vecteur(1, 0, 0) << 0.0f;
+    QTest::newRow("30 degres vers le haut") << 0 << 30 << 1.0f << Vecteur(0.86602540f, 0, 0) << 0.5f;
+    QTest::newRow("30 degres vers le bas") << 0 << -30 << 1.0f << Vecteur(0.86602540f, 0, 0) << -0.5f;
+    QTest::newRow("tout en haut, 10 degres du zenith") << 0 << 500 << 1.0f << Vecteur(0.17364818f, 0, 0)
+                                                       << 0.98480775f;
+    QTest::newRow("vers le haut, cap 45, vitesse 2") << 45 << 30 << 2.0f
+                                                     << Vecteur(1.22474487f, 1.22474487f, 0) << 0.5f;
+}
+
+void TestMouvement::pasEnAvantRegardantHautOuBas()
+{
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(float, vitesse);
+    QFETCH(Vecteur, pas);
+    QFETCH(float, cosVertical);
+
+    const Vecteur depart(100, 100, 0);
+    auto p = joueur(depart, vitesse);
+    p->tournerVue(dx, dy);
+    p->demanderMouvement(MouvAvant, true);
+    p->deplacer(nullptr, 0, terrain, terrain);
+    const Vecteur arrivee = p->getPosition();
+    COMPARER_VECTEURS(arrivee, depart + pas, 1e-5);
+    // The camera looks from the eye (position + (1, 1, 6)) one unit along
+    // the whole view direction.
+    const Vecteur direction = pas / vitesse + Vecteur(0, 0, cosVertical);
+    COMPARER_VECTEURS(p->getCibleCamera(), arrivee + Vecteur(1, 1, 6) + direction, 1e-5);
+}
+
 void TestMouvement::sautDepuisLeSol()
 {
     auto p = joueur(Vecteur(10, 10, 0));
@@ -438,6 +536,46 @@ void TestMouvement::sautSurUneBoitePuisChute()
     QCOMPARE(p->getPosition().z, 0.0f);
     QVERIFY(!p->getMouvement(MouvSaut));
     QCOMPARE(p->getTempsSaut(), 0);
+}
+
+void TestMouvement::sautDepuisLeDessusDUneBoite()
+{
+    // A player on a low box (top at 3) jumps once and comes down on it, then
+    // jumps again from there: the new jump starts its own curve at the
+    // box's top, instead of going on with the finished one.
+    Monde monde;
+    monde.ajouter(boite(Vecteur(0, 0, 0), Vecteur(100, 100, 3)));
+    auto p = joueur(Vecteur(10, 10, 3));
+    const auto atterrir = [&] {
+        int ticks = 0;
+        while (!p->isSurObjet() && ticks < 100) {
+            monde.tick(*p);
+            ++ticks;
+            QVERIFY2(p->getPosition().z >= 3.0f, qPrintable(QString::number(p->getPosition().z)));
+        }
+        QVERIFY(p->isSurObjet());
+        QVERIFY(!p->getMouvement(MouvSaut));
+        QVERIFY(p->getTempsSaut() > 500);
+        QVERIFY(p->getPosition().z < 3.5f);
+    };
+    p->demanderMouvement(MouvSaut, true);
+    atterrir();
+    if (QTest::currentTestFailed())
+        return;
+    const float dessus = p->getPosition().z;
+    monde.tick(*p);
+    QCOMPARE(p->getPosition().z, dessus);
+
+    p->demanderMouvement(MouvSaut, true);
+    monde.tick(*p);
+    QVERIFY(!p->isSurObjet());
+    QVERIFY(p->getMouvement(MouvSaut));
+    QCOMPARE(p->getTempsSaut(), 25);
+    QCOMPARE(p->getPosition().z, dessus); // h(0), the height it left from
+    for (int i = 1; i <= 20; ++i)
+        monde.tick(*p);
+    QVERIFY2(proche(p->getPosition().z, dessus + 7.0, 1e-4), qPrintable(QString::number(p->getPosition().z)));
+    atterrir();
 }
 
 void TestMouvement::sautSousUneBoiteContinue()
