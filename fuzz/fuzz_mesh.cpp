@@ -77,7 +77,8 @@ Comptes compter(const char *d, std::size_t n)
 // The plain reading. Lines as above; fields are cut at every space (empty
 // ones included); a corner reference is cut at every '/'. A file is
 // well-formed when every data line has the numbers it needs and every face
-// line has at least one corner reference, each of its first four naming,
+// line has at least one corner reference when the file has normals (without
+// them, a bare "f" is a face of 0 corners), each of its first four naming,
 // by a valid integer, a vertex (and a texture pair with a UV map, and on the
 // first corner a normal when the file has any) already read above it.
 struct Reference
@@ -150,7 +151,7 @@ Reference lireReference(const char *d, std::size_t n, bool uv, bool possedeNorma
         } else if (lg == 1 && m[0] == 'f') {
             const std::size_t nbCoins = champs.size() - 1;
             r.nbSommetsFace.push_back(static_cast<int>(nbCoins));
-            if (nbCoins == 0)
+            if (nbCoins == 0 && possedeNormales)
                 r.bienForme = false;
             CoinsFace coins{};
             CoordsFace coords{};

@@ -26,7 +26,9 @@
 // it read outside a list: a corner reference to a vertex, texture pair or
 // normal that does not exist or is not yet read (only lines above a face
 // count), a required subfield that is missing, empty or not a number, a face
-// line without any corner, a data line with too few numbers.
+// line without any corner in a file with normals, a data line with too few
+// numbers. Without normals, a face line without any corner is a face of 0
+// corners.
 
 namespace {
 
@@ -515,7 +517,10 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
                     lue.normale = normales.data() + iN;
                 }
             }
-            if (k == 0)
+            // A bare "f" is a face of no corner: stored, never drawn. With
+            // normals in the file its first corner must name one, so there
+            // it is ill-formed.
+            if (k == 0 && lireNormales)
                 return false;
             std::int64_t nbCoins = k;
             if (champs.sep != champs.fin && *champs.sep == ' ') {

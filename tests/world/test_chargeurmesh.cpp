@@ -193,6 +193,9 @@ void TestChargeurMesh::journalEtEtat_data()
     QTest::newRow("UV sans vt") << c << true << e05 << false << Entiers{2, 3, 0, 1} << Entiers{3, 3} << true;
     QTest::newRow("sans UV ni vt") << c << false << ok(c) << true << Entiers{2, 3, 0, 1} << Entiers{3, 3}
                                    << true;
+    c = f("face_sans_coin.obj");
+    QTest::newRow("face sans coin, sans normales") << c << false << ok(c) << true << Entiers{3, 4, 0, 0}
+                                                   << Entiers{4, 0, 3} << false;
     c = f("reference_absente.obj");
     QTest::newRow("reference absente") << c << true << e04(c) << false << Entiers{2, 3, 1, 0}
                                        << Entiers{3, 4} << false;
@@ -310,6 +313,17 @@ void TestChargeurMesh::lecture_data()
         << QByteArray(V3 + "vt 0.5 1\n" + N1 + "f 1/1/1/9 2/1/5/x 3/1\n") << true << Entiers{1, 3, 1, 1}
         << Entiers{3} << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})
         << paires({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}}) << Flottants{0, 0, 1};
+    // Without normals, a bare "f" is a face of 0 corners: stored, all at zero.
+    QTest::newRow("f sans coin: face de 0 coin")
+        << QByteArray(V3 + "f 1 2 3\nf\n") << false << Entiers{2, 3, 0, 0} << Entiers{3, 0}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + zeros(12) << zeros(16) << zeros(6);
+    QTest::newRow("f sans coin, CRLF, avant une face")
+        << QByteArray(V3 + "f\r\nf 3 2 1\r\n") << false << Entiers{2, 3, 0, 0} << Entiers{0, 3}
+        << zeros(12) + coins({{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}) << zeros(16) << zeros(6);
+    QTest::newRow("f sans coin en fin de fichier, UV")
+        << QByteArray(V3 + T3 + "f 1/2 2/3 3/1\nf") << true << Entiers{2, 3, 3, 0} << Entiers{3, 0}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + zeros(12) << paires({{1, 0}, {0, 1}, {0, 0}}) + zeros(8)
+        << zeros(6);
     QTest::newRow("marque d'ordre des octets")
         << QByteArray("\xEF\xBB\xBFv 5 6 7\nf 1 1 1") << false << Entiers{1, 1, 0, 0} << Entiers{3}
         << coins({{5, 6, 7}, {5, 6, 7}, {5, 6, 7}}) << zeros(8) << zeros(3);
@@ -371,8 +385,6 @@ void TestChargeurMesh::malformes_data()
     QTest::newRow("p decimal") << QByteArray(V3 + "f 1 2 3.0\n") << false << v3 << Entiers{3};
     QTest::newRow("coin vide: double espace") << QByteArray(V3 + "f 1  2 3\n") << false << v3 << Entiers{4};
     QTest::newRow("coin vide: espace final") << QByteArray(V3 + "f 1 2 3 \n") << false << v3 << Entiers{4};
-    QTest::newRow("f sans coin") << QByteArray(V3 + "f\n") << false << v3 << Entiers{0};
-    QTest::newRow("f sans coin, CRLF") << QByteArray(V3 + "f\r\n") << false << v3 << Entiers{0};
     QTest::newRow("f et champs vides") << QByteArray(V3 + "f  \n") << false << v3 << Entiers{2};
 
     const Entiers vt{1, 3, 3, 0};
@@ -390,6 +402,10 @@ void TestChargeurMesh::malformes_data()
     QTest::newRow("n nul") << QByteArray(V3 + N1 + "f 1//0 2 3\n") << false << vn << Entiers{3};
     QTest::newRow("n au-dela") << QByteArray(V3 + N1 + "f 1//2 2 3\n") << false << vn << Entiers{3};
     QTest::newRow("n non numerique") << QByteArray(V3 + N1 + "f 1//z 2 3\n") << false << vn << Entiers{3};
+    // With normals, a face's first corner must name one: a bare "f" has none.
+    QTest::newRow("f sans coin, avec normales") << QByteArray(V3 + N1 + "f\n") << false << vn << Entiers{0};
+    QTest::newRow("f sans coin apres une face, avec normales, CRLF")
+        << QByteArray(V3 + N1 + "f 1//1 2 3\r\nf\r\n") << false << Entiers{2, 3, 0, 1} << Entiers{3, 0};
 
     // Each data line below is unused by the face: only its own fault rejects the file.
     QTest::newRow("v de deux nombres") << QByteArray("v 1 1\n" + V3 + "f 2 3 4\n") << false
