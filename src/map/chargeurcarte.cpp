@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,12 @@ const EntreeCle *trouverCle(std::string_view cle)
     return nullptr;
 }
 
+// The markers, whose value is not read.
+bool estMarqueur(Cle cle)
+{
+    return cle == Cle::NouvelObjet || cle == Cle::FinObjet || cle == Cle::FinJoueur;
+}
+
 // A real of the map as a float. Texts that QString::toFloat still turns into
 // a value that is not finite ("nan", "inf", an overflow like "1e39") count as
 // not a number: 0, so that no position, angle or speed starts as NaN or inf.
@@ -182,8 +189,15 @@ void LecteurCarte::lireLigne(const char *debut, const char *fin)
         v = egal + 1;
         const char *egal2 = static_cast<const char *>(std::memchr(v, '=', static_cast<std::size_t>(fin - v)));
         finV = egal2 ? egal2 : fin;
-        if (finV - v > Carte::longueurValeurMax)
+        if (finV - v > Carte::longueurValeurMax) {
             finV = v + Carte::longueurValeurMax;
+            // Markers ignore their value: nothing of theirs is lost.
+            if (!estMarqueur(entree->cle)) {
+                const QString cle = QString::fromLatin1(entree->nom.data(), static_cast<int>(entree->nom.size()));
+                journal() << "----->ERREUR 01 ; Valeur trop longue, coupée à" << Carte::longueurValeurMax
+                          << "octets :" << cle;
+            }
+        }
     }
     auto entier = [&] { return lireEntier(v, finV); };
     auto drapeau = [&] { return lireEntier(v, finV) != 0; };
@@ -316,14 +330,20 @@ Carte analyserCarte(const QByteArray &contenu)
 
 Carte chargerCarte(const QString &fichier)
 {
-    Carte carte;
     QFile f(fichier);
     // A folder fails like a missing file.
     if (QFileInfo(fichier).isDir() || !f.open(QIODevice::ReadOnly)) {
         journal() << "----->ERREUR 01 ; Chargement du fichier map : FAILED";
-        return carte;
+        return Carte();
     }
+    Carte carte = lireCarte(f);
+    f.close();
+    return carte;
+}
 
+Carte lireCarte(QIODevice &source)
+{
+    Carte carte;
     // Read in blocks: neither the file's size nor a line's length costs more
     // than one pass. Only a line that spans two blocks is copied, into
     // 'ligne', and only as far as a key and the longest value reach.
@@ -339,13 +359,21 @@ Carte chargerCarte(const QString &fichier)
     LecteurCarte lecteur(carte);
     bool premierBloc = true;
     for (;;) {
-        const qint64 lus = f.read(bloc.data(), static_cast<qint64>(bloc.size()));
+        const qint64 lus = source.read(bloc.data(), static_cast<qint64>(bloc.size()));
         if (lus < 0 && premierBloc) {
             // Opened but unreadable: as if it could not be opened.
             journal() << "----->ERREUR 01 ; Chargement du fichier map : FAILED";
             return carte;
         }
-        if (lus <= 0)
+        if (lus < 0) {
+            // What was read stays; the line cut by the failure is not read,
+            // since its end (a value's last digits, a marker's last letters)
+            // may be missing.
+            journal() << "----->ERREUR 01 ; Lecture du fichier map interrompue : la suite du fichier est perdue";
+            ligne.clear();
+            break;
+        }
+        if (lus == 0)
             break;
         premierBloc = false;
         const char *debut = bloc.data();
@@ -364,7 +392,6 @@ Carte chargerCarte(const QString &fichier)
         }
         garder(lireLignesCompletes(lecteur, debut, fin), fin);
     }
-    f.close();
     carte.fichierOuvert = true;
     // The last line needs no line feed.
     if (!ligne.empty())

@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -33,6 +37,52 @@ const QString ligneTailleY = QStringLiteral(
     "+ Taille du terrain en Y (tailleTerrainY) absente de la carte, valeur par defaut : 20 ");
 const QString ligneFichierMap =
     QStringLiteral("----->ERREUR 01 ; Chargement du fichier map : FAILED ");
+const QString ligneLectureInterrompue = QStringLiteral(
+    "----->ERREUR 01 ; Lecture du fichier map interrompue : la suite du fichier est perdue ");
+
+QString ligneValeurCoupee(const char *cle)
+{
+    return QStringLiteral("----->ERREUR 01 ; Valeur trop longue, coupée à 16777216 octets : \"%1\" ")
+        .arg(QLatin1String(cle));
+}
+QString ligneMeshOk(const char *fichier)
+{
+    return QStringLiteral("+ Chargement fichier \"%1\"  : OK ").arg(QLatin1String(fichier));
+}
+QString ligneTextureOk(const QString &nomObjet)
+{
+    return QStringLiteral("+ Chargement texture objet  \"%1\"  : OK ").arg(nomObjet);
+}
+
+// A source that gives the first bytes of a text and then fails, as a disk or
+// a network share can in the middle of a file.
+class SourceInterrompue : public QIODevice
+{
+public:
+    SourceInterrompue(QByteArray texte, qint64 avantErreur)
+        : contenu(std::move(texte)), limite(std::min(avantErreur, qint64(contenu.size())))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *donnees, qint64 maximum) override
+    {
+        if (lus >= limite)
+            return -1;
+        const qint64 n = std::min(maximum, limite - lus);
+        std::memcpy(donnees, contenu.constData() + lus, static_cast<std::size_t>(n));
+        lus += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray contenu;
+    qint64 limite;
+    qint64 lus = 0;
+};
 
 // The 18 counted lines of an object of the test world (cube.obj, texture.png).
 QByteArray lignesObjet(const QByteArray &nom, const QByteArray &posX = "0")
@@ -132,6 +182,8 @@ private slots:
     void carteSansContenu();
     void fichierIllisible_data();
     void fichierIllisible();
+    void lectureInterrompue_data();
+    void lectureInterrompue();
     void plusDeCinquanteObjets();
     void tailleTerrainAbsente_data();
     void tailleTerrainAbsente();
@@ -434,6 +486,64 @@ void TestChargeurCarte::fichierIllisible()
     QCOMPARE(lue.carte.tailleTerrainY, Carte::tailleTerrainParDefaut);
 }
 
+void TestChargeurCarte::lectureInterrompue_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<qint64>("avantErreur");
+    QTest::addColumn<QStringList>("objets");
+    QTest::addColumn<bool>("joueur");
+    QTest::addColumn<int>("tailleTerrainX");
+    QTest::addColumn<QStringList>("journal");
+
+    QFile f(outils::fixture(QStringLiteral("map/exemple.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray exemple = f.readAll();
+    const QByteArray finPremierObjet = "repeatTextY=1\n!FinObjet\n";
+    const qint64 apresPremierObjet = exemple.indexOf(finPremierObjet) + finPremierObjet.size();
+    const QStringList lignesProjectile{ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("projectile"))};
+
+    QTest::newRow("apres le premier objet")
+        << exemple << apresPremierObjet << QStringList{"projectile"} << false << 40
+        << lignesProjectile + QStringList{ligneLectureInterrompue};
+    // The line cut by the failure is not read: 4 is not the 40 of the file.
+    QTest::newRow("au milieu d'une ligne")
+        << QByteArray("tailleTerrainY=30\ntailleTerrainX=40\n")
+        << qint64(qstrlen("tailleTerrainY=30\ntailleTerrainX=4"))
+        << QStringList() << false << Carte::tailleTerrainParDefaut
+        << QStringList{ligneLectureInterrompue, ligneTailleX};
+    // The failure comes in the second block of 64 KiB, inside a comment that
+    // spans both; the whole world was read before it.
+    const QByteArray longue = exemple + "#" + QByteArray(1 << 17, 'c') + "\ntailleTerrainX=99\n";
+    QTest::newRow("dans le second bloc de lecture")
+        << longue << qint64(exemple.size() + 70000) << QStringList{"projectile", "mur du nord"} << true << 40
+        << lignesProjectile + QStringList{ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("mur du nord")),
+                                          ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("Personnage")),
+                                          ligneLectureInterrompue};
+    // Nothing read at all: as a file that cannot be opened.
+    QTest::newRow("des la premiere lecture") << exemple << qint64(0) << QStringList() << false
+                                             << Carte::tailleTerrainParDefaut << QStringList{ligneFichierMap};
+}
+
+void TestChargeurCarte::lectureInterrompue()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(qint64, avantErreur);
+    QFETCH(QStringList, objets);
+    QFETCH(bool, joueur);
+    QFETCH(int, tailleTerrainX);
+    QFETCH(QStringList, journal);
+
+    SourceInterrompue source(contenu, avantErreur);
+    CaptureJournal capture;
+    CarteLue lue(lireCarte(source));
+    QCOMPARE(capture.lignes(), journal);
+    QCOMPARE(noms(lue.carte), objets);
+    QCOMPARE(lue.carte.joueur != nullptr, joueur);
+    QCOMPARE(lue.carte.tailleTerrainX, tailleTerrainX);
+    // The world starts with what was read, unless nothing was.
+    QCOMPARE(lue.carte.fichierOuvert, avantErreur > 0);
+}
+
 void TestChargeurCarte::plusDeCinquanteObjets()
 {
     // 52 good blocks: the last two are refused without being built (their
@@ -552,14 +662,16 @@ void TestChargeurCarte::ligneEnorme_data()
 void TestChargeurCarte::ligneEnorme()
 {
     // Single lines of several MiB: one without any key, one name longer
-    // than the longest value read (whose rest is left unread), and one just
-    // below that length.
+    // than the longest value read (whose rest is left unread, which is
+    // logged), one just below that length, a real with too long a value and
+    // a marker with one (ignored, so nothing is lost or logged).
     QFETCH(bool, depuisFichier);
     const int maxi = Carte::longueurValeurMax;
     QByteArray contenu = QByteArray(maxi + 1000, 'x') + "\n";
     contenu += "nomObjet=" + QByteArray(maxi + 5000, 'a') + "\r\n!NouvelObjet\n!FinObjet\n";
     contenu += "nomObjet=" + QByteArray(maxi - 1, 'b') + "=c\n!NouvelObjet\n!FinObjet\n";
-    contenu += "posX=" + QByteArray(maxi + 10, ' ') + "\n!NouvelObjet\n!FinObjet\n";
+    contenu += "posX=" + QByteArray(maxi + 10, ' ') + "\n!NouvelObjet=" + QByteArray(maxi + 1, 'm') +
+               "\n!FinObjet\n";
 
     QTemporaryDir dossier;
     CaptureJournal capture;
@@ -570,6 +682,8 @@ void TestChargeurCarte::ligneEnorme()
     QCOMPARE(lue.objet(0)->getNomObjet(), QString(maxi, QLatin1Char('a')));
     QCOMPARE(lue.objet(1)->getNomObjet(), QString(maxi - 1, QLatin1Char('b')));
     QCOMPARE(lue.objet(2)->getPosition().x, 0.0f);
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01")),
+             (QStringList{ligneValeurCoupee("nomObjet"), ligneValeurCoupee("posX")}));
 }
 
 void TestChargeurCarte::octetsQuelconques()
