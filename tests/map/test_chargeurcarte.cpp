@@ -108,26 +108,51 @@ QStringList noms(const Carte &c)
     return r;
 }
 
-// One value of the map read back after a one-line map (see verifierLigne).
+// The field of an object that a key of its block feeds.
+QVariant champObjet(const Objet &o, const QString &cle)
+{
+    if (cle == QLatin1String("nomObjet")) return o.getNomObjet();
+    if (cle == QLatin1String("isVisible")) return o.getIsVisible();
+    if (cle == QLatin1String("posX")) return double(o.getPosition().x);
+    if (cle == QLatin1String("posY")) return double(o.getPosition().y);
+    if (cle == QLatin1String("posZ")) return double(o.getPosition().z);
+    if (cle == QLatin1String("orientationX")) return double(o.getOrientation().x);
+    if (cle == QLatin1String("orientationY")) return double(o.getOrientation().y);
+    if (cle == QLatin1String("orientationZ")) return double(o.getOrientation().z);
+    if (cle == QLatin1String("possedeCollisionBox")) return o.getPossedeCollisionBox();
+    if (cle == QLatin1String("diagCollisionBoxX")) return double(o.getDiagCollisionBox().x);
+    if (cle == QLatin1String("diagCollisionBoxY")) return double(o.getDiagCollisionBox().y);
+    if (cle == QLatin1String("diagCollisionBoxZ")) return double(o.getDiagCollisionBox().z);
+    if (cle == QLatin1String("rotation90degCollisionBox")) return o.getRotation90degCollisionBox();
+    if (cle == QLatin1String("fichierMesh")) return o.getFichierMesh();
+    if (cle == QLatin1String("fichierTexture")) return o.getFichierTexture();
+    if (cle == QLatin1String("isTextureUVmap")) return o.getIsTextureUVmap();
+    if (cle == QLatin1String("repeatTextX")) return o.getRepeatTextX();
+    if (cle == QLatin1String("repeatTextY")) return o.getRepeatTextY();
+    return QVariant();
+}
+
+// The same for the player, whose block also gives the camera target, the
+// speed and the sensitivity.
+QVariant champJoueur(const Personnage &j, const QString &cle)
+{
+    if (cle == QLatin1String("cibleCameraX")) return double(j.getCibleCamera().x);
+    if (cle == QLatin1String("cibleCameraY")) return double(j.getCibleCamera().y);
+    if (cle == QLatin1String("cibleCameraZ")) return double(j.getCibleCamera().z);
+    if (cle == QLatin1String("vitesseJoueur")) return double(j.getVitesse());
+    if (cle == QLatin1String("sensivity")) return double(j.getSensivity());
+    return champObjet(j, cle);
+}
+
+// One value of the map read back after a one-line map (see verifierLigne):
+// the terrain, the player's own keys from the player, the others from the
+// first object.
 QVariant valeurLue(const Carte &c, const QString &champ)
 {
-    const Objet *o = c.objets[0];
-    const Personnage *j = c.joueur;
     if (champ == QLatin1String("tailleTerrainX")) return c.tailleTerrainX;
-    if (champ == QLatin1String("nomObjet")) return o->getNomObjet();
-    if (champ == QLatin1String("isVisible")) return o->getIsVisible();
-    if (champ == QLatin1String("posX")) return double(o->getPosition().x);
-    if (champ == QLatin1String("posY")) return double(o->getPosition().y);
-    if (champ == QLatin1String("posZ")) return double(o->getPosition().z);
-    if (champ == QLatin1String("orientationZ")) return double(o->getOrientation().z);
-    if (champ == QLatin1String("diagCollisionBoxX")) return double(o->getDiagCollisionBox().x);
-    if (champ == QLatin1String("repeatTextX")) return o->getRepeatTextX();
-    if (champ == QLatin1String("repeatTextY")) return o->getRepeatTextY();
-    if (champ == QLatin1String("fichierMesh")) return o->getFichierMesh();
-    if (champ == QLatin1String("cibleCameraX")) return double(j->getCibleCamera().x);
-    if (champ == QLatin1String("vitesseJoueur")) return double(j->getVitesse());
-    if (champ == QLatin1String("sensivity")) return double(j->getSensivity());
-    return QVariant();
+    if (champ == QLatin1String("tailleTerrainY")) return c.tailleTerrainY;
+    const QVariant objet = champObjet(*c.objets[0], champ);
+    return objet.isValid() ? objet : champJoueur(*c.joueur, champ);
 }
 
 void colonnesLigne()
@@ -170,6 +195,9 @@ private slots:
     void valeursExtremes_data();
     void valeursExtremes();
 
+    void cleDansSonChamp_data();
+    void cleDansSonChamp();
+
     void carteExemple();
     void sequenceJournal();
     void blocRefuseSansTrou();
@@ -200,11 +228,16 @@ void TestChargeurCarte::initTestCase()
     // The world's files, named relative to the working directory as a map
     // names them.
     QVERIFY(monde.isValid());
-    outils::ecrire(monde.filePath(QStringLiteral("cube.obj")),
-                   "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+    // A square with texture pairs, so that it loads with or without a UV
+    // map, under two names, and an image under two names.
+    const QByteArray carre = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                             "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nf 1/1 2/2 3/3 4/4\n";
+    outils::ecrire(monde.filePath(QStringLiteral("cube.obj")), carre);
+    outils::ecrire(monde.filePath(QStringLiteral("caisse.obj")), carre);
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(monde.filePath(QStringLiteral("texture.png")), "PNG"));
+    QVERIFY(image.save(monde.filePath(QStringLiteral("caisse.png")), "PNG"));
     dossierInitial = QDir::currentPath();
     QVERIFY(QDir::setCurrent(monde.path()));
 }
@@ -276,6 +309,128 @@ void TestChargeurCarte::valeursExtremes_data()
 
 void TestChargeurCarte::valeursExtremes() { verifierLigne(); }
 
+namespace {
+
+// Every key of the terrain, of an object block and of the player block, each
+// with a value of its own that is not its start value (reals exact in a
+// float). A flag has only one such value, true: the map of a row sets the
+// row's flag alone and every other flag to 0, so that a flag read into
+// another one's field shows too.
+struct CleDeCarte
+{
+    const char *bloc;  // "carte", "objet" or "joueur"
+    const char *cle;
+    const char *valeur;
+    QVariant attendu;
+};
+
+const QVector<CleDeCarte> &clesDeCarte()
+{
+    static const QVector<CleDeCarte> cles{
+        {"carte", "tailleTerrainX", "41", 41},
+        {"carte", "tailleTerrainY", "42", 42},
+        {"objet", "nomObjet", "caisse", QStringLiteral("caisse")},
+        {"objet", "isVisible", "1", true},
+        {"objet", "posX", "1.5", 1.5},
+        {"objet", "posY", "2.5", 2.5},
+        {"objet", "posZ", "3.5", 3.5},
+        {"objet", "orientationX", "4.5", 4.5},
+        {"objet", "orientationY", "5.5", 5.5},
+        {"objet", "orientationZ", "6.5", 6.5},
+        {"objet", "possedeCollisionBox", "1", true},
+        {"objet", "diagCollisionBoxX", "7.5", 7.5},
+        {"objet", "diagCollisionBoxY", "8.5", 8.5},
+        {"objet", "diagCollisionBoxZ", "9.5", 9.5},
+        {"objet", "rotation90degCollisionBox", "1", true},
+        {"objet", "fichierMesh", "caisse.obj", QStringLiteral("caisse.obj")},
+        {"objet", "fichierTexture", "caisse.png", QStringLiteral("caisse.png")},
+        {"objet", "isTextureUVmap", "1", true},
+        {"objet", "repeatTextX", "10.75", 10},
+        {"objet", "repeatTextY", "11.25", 11},
+        {"joueur", "isVisible", "1", true},
+        {"joueur", "posX", "12.5", 12.5},
+        {"joueur", "posY", "13.5", 13.5},
+        {"joueur", "posZ", "14.5", 14.5},
+        {"joueur", "orientationX", "15.5", 15.5},
+        {"joueur", "orientationY", "16.5", 16.5},
+        {"joueur", "orientationZ", "17.5", 17.5},
+        {"joueur", "possedeCollisionBox", "1", true},
+        {"joueur", "diagCollisionBoxX", "18.5", 18.5},
+        {"joueur", "diagCollisionBoxY", "19.5", 19.5},
+        {"joueur", "diagCollisionBoxZ", "20.5", 20.5},
+        {"joueur", "rotation90degCollisionBox", "1", true},
+        {"joueur", "fichierMesh", "cube.obj", QStringLiteral("cube.obj")},
+        {"joueur", "fichierTexture", "texture.png", QStringLiteral("texture.png")},
+        {"joueur", "isTextureUVmap", "1", true},
+        {"joueur", "cibleCameraX", "21.5", 21.5},
+        {"joueur", "cibleCameraY", "22.5", 22.5},
+        {"joueur", "cibleCameraZ", "23.5", 23.5},
+        {"joueur", "vitesseJoueur", "24.5", 24.5},
+        {"joueur", "sensivity", "0.25", 0.25},
+    };
+    return cles;
+}
+
+bool estDrapeau(const CleDeCarte &c) { return c.attendu.type() == QVariant::Bool; }
+
+// The map that gives every key of the table, with only the flag of the row
+// (bloc, cle) set.
+QByteArray carteDesCles(const QByteArray &bloc, const QByteArray &cle)
+{
+    auto lignes = [&](const char *quel) {
+        QByteArray r;
+        for (const CleDeCarte &c : clesDeCarte()) {
+            if (qstrcmp(c.bloc, quel) != 0)
+                continue;
+            const bool ceDrapeau = bloc == c.bloc && cle == c.cle;
+            r += QByteArray(c.cle) + "=" + (estDrapeau(c) && !ceDrapeau ? "0" : c.valeur) + "\n";
+        }
+        return r;
+    };
+    return lignes("carte") + "nbParamParObjet=18\n!NouvelObjet\n" + lignes("objet") + "!FinObjet\n" +
+           lignes("joueur") + "!FinJoueur\n";
+}
+
+} // namespace
+
+void TestChargeurCarte::cleDansSonChamp_data()
+{
+    QTest::addColumn<QByteArray>("bloc");
+    QTest::addColumn<QByteArray>("cle");
+    for (const CleDeCarte &c : clesDeCarte())
+        QTest::newRow(QByteArray(c.bloc) + " " + c.cle) << QByteArray(c.bloc) << QByteArray(c.cle);
+}
+
+void TestChargeurCarte::cleDansSonChamp()
+{
+    QFETCH(QByteArray, bloc);
+    QFETCH(QByteArray, cle);
+    CaptureJournal capture;
+    CarteLue lue(analyserCarte(carteDesCles(bloc, cle)));
+    const Carte &c = lue.carte;
+    QCOMPARE(c.nbObjets, 1);
+    QVERIFY(c.joueur);
+    // Both meshes have texture pairs, so every block loads whatever its flags.
+    QCOMPARE(capture.lignes(), (QStringList{ligneMeshOk("caisse.obj"), ligneTextureOk(QStringLiteral("caisse")),
+                                            ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("Personnage"))}));
+
+    auto lire = [&](const CleDeCarte &k) -> QVariant {
+        const QString nom = QLatin1String(k.cle);
+        if (qstrcmp(k.bloc, "carte") == 0)
+            return nom == QLatin1String("tailleTerrainX") ? c.tailleTerrainX : c.tailleTerrainY;
+        if (qstrcmp(k.bloc, "objet") == 0)
+            return champObjet(*c.objets[0], nom);
+        return champJoueur(*c.joueur, nom);
+    };
+    for (const CleDeCarte &k : clesDeCarte()) {
+        const bool cetteLigne = bloc == k.bloc && cle == k.cle;
+        if (cetteLigne)
+            QCOMPARE(lire(k), k.attendu);
+        else if (estDrapeau(k))
+            QVERIFY2(!lire(k).toBool(), k.cle);
+    }
+}
+
 void TestChargeurCarte::carteExemple()
 {
     CaptureJournal capture;
@@ -285,7 +440,10 @@ void TestChargeurCarte::carteExemple()
     QCOMPARE(c.tailleTerrainX, 40);
     QCOMPARE(c.tailleTerrainY, 30);
     QCOMPARE(c.nbObjets, 2);
-    QVERIFY(capture.lignesCommencantPar(QStringLiteral("Erreur")).isEmpty());
+    QCOMPARE(capture.lignes(),
+             (QStringList{ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("projectile")),
+                          ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("mur du nord")),
+                          ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("Personnage"))}));
 
     const Objet *projectile = lue.objet(0);
     QCOMPARE(projectile->getNomObjet(), QStringLiteral("projectile"));
@@ -559,16 +717,14 @@ void TestChargeurCarte::plusDeCinquanteObjets()
     QCOMPARE(lue.objet(49)->getNomObjet(), QStringLiteral("o49"));
     QVERIFY(lue.carte.joueur);
 
-    const QStringList lignes = capture.lignes();
-    QCOMPARE(lignes.filter(QStringLiteral("Erreur 01 :")),
-             (QStringList{ligneMaximum, ligneMaximum, ligneParametres}));
-    // 50 objects and the player read cube.obj and texture.png once each.
-    QCOMPARE(lignes.filter(QStringLiteral("\"cube.obj\"")).size(), 51);
-    QCOMPARE(lignes.filter(QStringLiteral("Chargement texture")).size(), 51);
-    // The refusals come right after the 50th object's lines.
-    const int dernierObjet = lignes.indexOf(QStringLiteral("+ Chargement texture objet  \"o49\"  : OK "));
-    QVERIFY(dernierObjet > 0);
-    QCOMPARE(lignes.value(dernierObjet + 1), ligneMaximum);
+    // 50 objects read cube.obj and texture.png once each, then come the
+    // refusals, then the player's own mesh and texture.
+    QStringList attendu;
+    for (int i = 0; i < 50; ++i)
+        attendu << ligneMeshOk("cube.obj") << ligneTextureOk(QStringLiteral("o%1").arg(i));
+    attendu << ligneMaximum << ligneMaximum << ligneParametres << ligneMeshOk("cube.obj")
+            << ligneTextureOk(QStringLiteral("Personnage"));
+    QCOMPARE(capture.lignes(), attendu);
 }
 
 void TestChargeurCarte::tailleTerrainAbsente_data()
