@@ -1,0 +1,351 @@
+// Checks a world the way the program reads it, without a window: what it
+// refuses (objects it will not draw, blocks it does not build, pictures it
+// cannot load) and what it accepts but a world maker most likely did not mean.
+#include "verification.h"
+
+#include "chargeurcarte.h"
+#include "chargeurmesh.h"
+#include "journal.h"
+#include "objet.h"
+#include "personnage.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+
+#include <cmath>
+#include <cstdio>
+
+const char *const imagesVue[5] = {"pics/metalGun1.png", "pics/metalGun2.png", "pics/floor.png",
+                                  "pics/whisp.png", "pics/vueInactive.png"};
+const char *const sonDuTir = "sounds/light_torpedo_low.wav";
+
+namespace {
+
+// The start of the map loader's line for a block that builds no object.
+const QString debutRefusBloc = QStringLiteral("Erreur 01 : Erreur chargement Objet, ");
+
+// Collects the map's block refusals while the map is read, and lets every
+// message go on where it went before (the log keeps all its lines).
+class TemoinRefusBlocs
+{
+public:
+    explicit TemoinRefusBlocs(QStringList &raisons)
+    {
+        raisonsCourantes = &raisons;
+        precedent = qInstallMessageHandler(temoigner);
+    }
+    ~TemoinRefusBlocs()
+    {
+        qInstallMessageHandler(precedent);
+        raisonsCourantes = nullptr;
+        precedent = nullptr;
+    }
+    TemoinRefusBlocs(const TemoinRefusBlocs &) = delete;
+    TemoinRefusBlocs &operator=(const TemoinRefusBlocs &) = delete;
+
+private:
+    static void temoigner(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+    {
+        if (type == QtDebugMsg && raisonsCourantes && message.startsWith(debutRefusBloc))
+            raisonsCourantes->append(message.mid(debutRefusBloc.size()).trimmed());
+        if (precedent) {
+            precedent(type, contexte, message);
+        } else {
+            // Qt's own handler, as it writes to the standard error stream.
+            const QByteArray ligne = qFormatLogMessage(type, contexte, message).toLocal8Bit();
+            std::fprintf(stderr, "%s\n", ligne.constData());
+            std::fflush(stderr);
+        }
+    }
+
+    static QStringList *raisonsCourantes;
+    static QtMessageHandler precedent;
+};
+
+QStringList *TemoinRefusBlocs::raisonsCourantes = nullptr;
+QtMessageHandler TemoinRefusBlocs::precedent = nullptr;
+
+int numeroErreurMesh(MeshLu::Resultat resultat)
+{
+    switch (resultat) {
+    case MeshLu::NonOuvert: return 3;
+    case MeshLu::FormatIncorrect: return 4;
+    case MeshLu::SansCoordTexture: return 5;
+    case MeshLu::Ok: break;
+    }
+    return 0;
+}
+
+bool fichierAbsent(const QString &fichier)
+{
+    return !QFileInfo::exists(fichier);
+}
+
+// 1. What the program refuses of one object (or the player): its mesh, its
+// texture. The mesh's failure is read again to tell which of its lines it was.
+void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
+{
+    if (!o.getMeshCharge()) {
+        Refus r;
+        r.genre = Refus::Mesh;
+        r.objet = o.getNomObjet();
+        r.estJoueur = estJoueur;
+        r.fichier = o.getFichierMesh();
+        r.numeroErreur = numeroErreurMesh(lireFichierMesh(r.fichier, o.getIsTextureUVmap()).resultat);
+        r.fichierAbsent = r.numeroErreur == 3 && fichierAbsent(r.fichier);
+        rapport.refus.append(r);
+    }
+    if (!o.getTextureChargee()) {
+        Refus r;
+        r.genre = Refus::Texture;
+        r.objet = o.getNomObjet();
+        r.estJoueur = estJoueur;
+        r.fichier = o.getFichierTexture();
+        r.numeroErreur = 2;
+        r.fichierAbsent = fichierAbsent(r.fichier);
+        rapport.refus.append(r);
+    }
+}
+
+// 2. A collision box that is not a box. The player's box always takes part
+// in the tests, an object's only when it has one.
+void avertirBoite(const Objet &o, bool estJoueur, RapportMonde &rapport)
+{
+    if (!(estJoueur || o.getPossedeCollisionBox()) || !boiteDegeneree(o.getDiagCollisionBox()))
+        return;
+    Avertissement a;
+    a.genre = Avertissement::BoiteDegeneree;
+    a.objet = o.getNomObjet();
+    a.estJoueur = estJoueur;
+    a.coinMax = o.getDiagCollisionBox();
+    rapport.avertissements.append(a);
+}
+
+// 3. A texture OpenGL gets rescaled; each file once, under its first user.
+void avertirTexture(const Objet &o, bool estJoueur, QSet<QString> &vues, RapportMonde &rapport)
+{
+    if (!o.getTextureChargee() || vues.contains(o.getFichierTexture()))
+        return;
+    vues.insert(o.getFichierTexture());
+    const QImage &image = o.getImageTexture();
+    if (estPuissanceDeDeux(image.width()) && estPuissanceDeDeux(image.height()))
+        return;
+    Avertissement a;
+    a.genre = Avertissement::ImageRedimensionnee;
+    a.objet = o.getNomObjet();
+    a.estJoueur = estJoueur;
+    a.fichier = o.getFichierTexture();
+    a.largeur = image.width();
+    a.hauteur = image.height();
+    rapport.avertissements.append(a);
+}
+
+// The span an object occupies for the area check: its collision box, or its
+// position alone when it has none.
+void etendue(const Objet &o, Vecteur &coinMin, Vecteur &coinMax)
+{
+    coinMin = o.getPosition();
+    coinMax = o.getPosition();
+    if (!o.getPossedeCollisionBox())
+        return;
+    const Vecteur extremite = o.getPosition() + o.getDiagCollisionBox();
+    coinMin = Vecteur(std::fmin(coinMin.x, extremite.x), std::fmin(coinMin.y, extremite.y),
+                      std::fmin(coinMin.z, extremite.z));
+    coinMax = Vecteur(std::fmax(coinMax.x, extremite.x), std::fmax(coinMax.y, extremite.y),
+                      std::fmax(coinMax.z, extremite.z));
+}
+
+} // namespace
+
+int RapportMonde::nbObjetsRefuses() const
+{
+    // An object refused for its mesh and for its texture counts once.
+    QSet<QString> cles;
+    for (const Refus &r : refus)
+        if (r.genre == Refus::Mesh || r.genre == Refus::Texture)
+            cles.insert((r.estJoueur ? QStringLiteral("J") : QStringLiteral("O")) + r.objet);
+    return cles.size();
+}
+
+bool estPuissanceDeDeux(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+bool joueurDansLaBoite(const Personnage &joueur, const Objet &objet)
+{
+    return objet.getPossedeCollisionBox()
+        && Personnage::collisionBoites(joueur.getPosition(), joueur.getDiagCollisionBox(),
+                                       objet.getPosition(), objet.getDiagCollisionBox());
+}
+
+float limiteZone(int tailleTerrain)
+{
+    // 4 world units per terrain unit, as the movement's clamp; in 64 bits so
+    // that no map size overflows.
+    return static_cast<float>(4LL * tailleTerrain);
+}
+
+bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tailleTerrainY)
+{
+    const float maxX = limiteZone(tailleTerrainX);
+    const float maxY = limiteZone(tailleTerrainY);
+    // Written as negations: a NaN coordinate is outside.
+    return !(coinMin.x >= 0.0f) || !(coinMin.y >= 0.0f) || !(coinMax.x <= maxX)
+        || !(coinMax.y <= maxY);
+}
+
+bool boiteDegeneree(Vecteur taille)
+{
+    return !(taille.x > 0.0f) || !(taille.y > 0.0f) || !(taille.z > 0.0f);
+}
+
+bool vueVerticale(const Personnage &joueur)
+{
+    // The first tick walks along this direction's x and y, and keeps the
+    // sideways vector at zero while the view is vertical.
+    const Vecteur d = joueur.getDirection();
+    return d.x == 0.0f && d.y == 0.0f && d.z != 0.0f;
+}
+
+Vecteur pointOeil(const Personnage &joueur)
+{
+    return joueur.getPosition() + Vecteur(1.0f, 1.0f, 6.0f);
+}
+
+RapportMonde verifierCarte(const Carte &carte)
+{
+    RapportMonde rapport;
+    rapport.tailleTerrainX = carte.tailleTerrainX;
+    rapport.tailleTerrainY = carte.tailleTerrainY;
+    rapport.nbObjets = carte.nbObjets;
+    QSet<QString> texturesVues;
+
+    // 1. Each object in map order: refusals, its faces, its box, its texture,
+    // and whether it reaches out of the area the player can stand in.
+    for (int i = 0; i < carte.nbObjets; ++i) {
+        const Objet *o = carte.objets[static_cast<std::size_t>(i)];
+        if (!o)
+            continue;
+        refusDeLObjet(*o, false, rapport);
+        if (o->getMeshCharge())
+            rapport.nbFaces += o->getNbFaces();
+        avertirBoite(*o, false, rapport);
+        avertirTexture(*o, false, texturesVues, rapport);
+        Vecteur coinMin, coinMax;
+        etendue(*o, coinMin, coinMax);
+        if (sortDeLaZone(coinMin, coinMax, carte.tailleTerrainX, carte.tailleTerrainY)) {
+            Avertissement a;
+            a.genre = Avertissement::HorsDeLaZone;
+            a.objet = o->getNomObjet();
+            a.coinMin = coinMin;
+            a.coinMax = coinMax;
+            rapport.avertissements.append(a);
+        }
+    }
+
+    // 2. The player: the same for its mesh, texture and box, then where it
+    // starts and where it looks.
+    const Personnage *joueur = carte.joueur;
+    if (!joueur)
+        return rapport;
+    rapport.joueurPresent = true;
+    rapport.positionJoueur = joueur->getPosition();
+    rapport.cibleCamera = joueur->getCibleCamera();
+    refusDeLObjet(*joueur, true, rapport);
+    if (joueur->getMeshCharge())
+        rapport.nbFaces += joueur->getNbFaces();
+    avertirBoite(*joueur, true, rapport);
+    avertirTexture(*joueur, true, texturesVues, rapport);
+
+    for (int i = 0; i < carte.nbObjets; ++i) {
+        const Objet *o = carte.objets[static_cast<std::size_t>(i)];
+        if (!o || !joueurDansLaBoite(*joueur, *o))
+            continue;
+        Avertissement a;
+        a.genre = Avertissement::JoueurDansUneBoite;
+        a.objet = o->getNomObjet();
+        a.coinMin = o->getPosition();
+        a.coinMax = o->getPosition() + o->getDiagCollisionBox();
+        rapport.avertissements.append(a);
+    }
+
+    if (vueVerticale(*joueur)) {
+        Avertissement a;
+        a.genre = Avertissement::VueVerticale;
+        const Vecteur oeil = pointOeil(*joueur);
+        const Vecteur cible = joueur->getCibleCamera();
+        a.surOeil = cible.x == oeil.x && cible.y == oeil.y && cible.z == oeil.z;
+        a.coinMin = oeil;
+        rapport.avertissements.append(a);
+    }
+    return rapport;
+}
+
+void verifierFichiersVue(RapportMonde &rapport)
+{
+    // 1. The views' pictures, loaded as the views load them.
+    for (const char *nom : imagesVue) {
+        const QString fichier = QLatin1String(nom);
+        QImage image;
+        if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
+            journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
+            Refus r;
+            r.genre = Refus::ImageVue;
+            r.fichier = fichier;
+            r.numeroErreur = 2;
+            r.fichierAbsent = fichierAbsent(fichier);
+            rapport.refus.append(r);
+            continue;
+        }
+        if (!estPuissanceDeDeux(image.width()) || !estPuissanceDeDeux(image.height())) {
+            Avertissement a;
+            a.genre = Avertissement::ImageRedimensionnee;
+            a.fichier = fichier;
+            a.largeur = image.width();
+            a.hauteur = image.height();
+            rapport.avertissements.append(a);
+        }
+    }
+
+    // 2. The shot's sound: a file the weapon would not hand to the player is
+    // silently skipped at every shot.
+    const QFileInfo son{QString::fromLatin1(sonDuTir)};
+    if (!son.isFile() || !son.isReadable()) {
+        Avertissement a;
+        a.genre = Avertissement::SonAbsent;
+        a.fichier = QLatin1String(sonDuTir);
+        rapport.avertissements.append(a);
+    }
+}
+
+RapportMonde verifierMonde(const QString &fichierCarte)
+{
+    // 1. The map, read by the program's loader, which builds every object and
+    // the player and writes the usual lines; its block refusals are noted.
+    QStringList raisonsBlocs;
+    Carte carte;
+    {
+        TemoinRefusBlocs temoin(raisonsBlocs);
+        carte = chargerCarte(fichierCarte);
+    }
+
+    // 2. The world as loaded.
+    RapportMonde rapport = verifierCarte(carte);
+    rapport.fichierCarte = fichierCarte;
+    rapport.carteLue = carte.fichierOuvert;
+    for (const QString &raison : raisonsBlocs) {
+        Refus r;
+        r.genre = Refus::BlocCarte;
+        r.numeroErreur = 1;
+        r.raison = raison;
+        rapport.refus.append(r);
+    }
+    carte.liberer();
+
+    // 3. What the views and the weapon read, once the map could be read.
+    if (rapport.carteLue)
+        verifierFichiersVue(rapport);
+    return rapport;
+}

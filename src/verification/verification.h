@@ -1,0 +1,117 @@
+#ifndef VORLANE_VERIFICATION_H
+#define VORLANE_VERIFICATION_H
+
+#include "vecteur.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Objet;
+class Personnage;
+struct Carte;
+
+// Something of the world the program reads and will not use: an object it
+// will not draw, a map block it does not build, a view picture it cannot load.
+struct Refus
+{
+    enum Genre {
+        Mesh,       // the object's mesh file was not loaded
+        Texture,    // the object's texture picture was not loaded
+        BlocCarte,  // a block of the map built no object
+        ImageVue    // one of the views' own pictures was not loaded
+    };
+    Genre genre = Mesh;
+    QString objet;         // Mesh, Texture: the object's name ("Personnage" for the player)
+    bool estJoueur = false;
+    QString fichier;       // Mesh, Texture, ImageVue: the file as the world names it
+    int numeroErreur = 0;  // the number of its log line: 1 to 5
+    QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line
+    bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue: no such file
+};
+
+// Something the program accepts that a world maker most likely did not mean.
+struct Avertissement
+{
+    enum Genre {
+        JoueurDansUneBoite,    // objet: the box the player starts in; coinMin, coinMax: that box
+        HorsDeLaZone,          // objet: an object reaching outside the area the player can
+                               // stand in; coinMin, coinMax: its box (its position when it has none)
+        VueVerticale,          // the camera target lies straight above or below the player:
+                               // sur l'oeil when it is the eye point itself
+        BoiteDegeneree,        // objet: a collision box with a size <= 0 on an axis; coinMax: the size
+        ImageRedimensionnee,   // fichier: a picture whose sides are not powers of two;
+                               // largeur, hauteur: its size; objet: the first object using it
+                               // (empty for a view picture)
+        SonAbsent              // fichier: the shot's sound cannot be played
+    };
+    Genre genre = JoueurDansUneBoite;
+    QString objet;
+    bool estJoueur = false;
+    QString fichier;
+    Vecteur coinMin;
+    Vecteur coinMax;
+    bool surOeil = false;
+    int largeur = 0;
+    int hauteur = 0;
+};
+
+// What a check of a world found.
+struct RapportMonde
+{
+    QString fichierCarte;
+    bool carteLue = false;       // the map file could be opened and read
+    int tailleTerrainX = 0;
+    int tailleTerrainY = 0;
+    int nbObjets = 0;            // objects built from the map, the projectile included
+    int nbFaces = 0;             // faces of every loaded mesh, the player's included
+    bool joueurPresent = false;
+    Vecteur positionJoueur;
+    Vecteur cibleCamera;
+    QList<Refus> refus;
+    QList<Avertissement> avertissements;
+
+    // The program can start on this world (it has a map and a player).
+    bool jouable() const { return carteLue && joueurPresent; }
+    // The number of objects (the player included) the program will not draw.
+    int nbObjetsRefuses() const;
+};
+
+// The pictures the views load from the world folder, and the shot's sound.
+extern const char *const imagesVue[5];
+extern const char *const sonDuTir;
+
+// --- The single checks, as the program's own rules define them -------------
+
+// True for 1, 2, 4, 8, ...: the sides OpenGL takes without rescaling.
+bool estPuissanceDeDeux(int n);
+// The player's box overlaps the object's box, with the movement code's test;
+// false for an object without a collision box (the movement scan skips it).
+bool joueurDansLaBoite(const Personnage &joueur, const Objet &objet);
+// The highest coordinate the player's position can take along an axis of
+// the given terrain size (it is clamped to 0 .. that value every tick).
+float limiteZone(int tailleTerrain);
+// Part of the span [coinMin, coinMax] lies outside 0 .. limiteZone on x or y.
+bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tailleTerrainY);
+// A size that is zero or negative (or not a number) on at least one axis.
+bool boiteDegeneree(Vecteur taille);
+// The player's view starts straight up or down: no step forward or sideways
+// moves it until the mouse turns the view.
+bool vueVerticale(const Personnage &joueur);
+// The eye point of the player: its position + (1, 1, 6).
+Vecteur pointOeil(const Personnage &joueur);
+
+// --- Whole checks ----------------------------------------------------------
+
+// Checks a world already loaded: refusals of its objects and player, and the
+// warnings about them. Fills every field but fichierCarte and carteLue.
+RapportMonde verifierCarte(const Carte &carte);
+// Adds what the views and the weapon read from the working directory: the
+// pictures of pics/ and the shot's sound. Logs a picture that cannot be
+// loaded with the views' own line.
+void verifierFichiersVue(RapportMonde &rapport);
+// Reads the map file of the working directory with the program's loaders
+// (which write their usual log lines) and checks the whole world.
+RapportMonde verifierMonde(const QString &fichierCarte);
+
+#endif

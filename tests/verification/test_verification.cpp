@@ -1,0 +1,336 @@
+// The world checker's rules: which boxes hold the player, which objects leave
+// the area the player can reach, which boxes are not boxes, which views start
+// vertical, which pictures OpenGL rescales; and what a whole check reports.
+#include "capturejournal.h"
+#include "chargeurcarte.h"
+#include "mondetest.h"
+#include "outils.h"
+#include "personnage.h"
+#include "verification.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+const float pasUnNombre = std::numeric_limits<float>::quiet_NaN();
+
+struct DossierCourant
+{
+    QString ancien = QDir::currentPath();
+    explicit DossierCourant(const QString &nouveau) { QDir::setCurrent(nouveau); }
+    ~DossierCourant() { QDir::setCurrent(ancien); }
+};
+
+// A player at (10, 10, 0) with a 2 x 2 x 7 box looking at cible; no files
+// (its mesh and texture fail, which no rule here looks at: the caller
+// captures the log).
+Personnage joueurVers(Vecteur cible)
+{
+    return Personnage(true, Vecteur(10, 10, 0), cible, Vecteur(), true, Vecteur(2, 2, 7), false, 1.0f,
+                      0.2f, QString(), QString(), false);
+}
+
+mondetest::Bloc bloc(const QString &nom, float x, float y, const QString &texture)
+{
+    mondetest::Bloc b;
+    b.nom = nom;
+    b.pos[0] = x;
+    b.pos[1] = y;
+    b.mesh = QStringLiteral("meshes/caisse.obj");
+    b.texture = texture;
+    return b;
+}
+
+int compter(const RapportMonde &r, Avertissement::Genre genre)
+{
+    int n = 0;
+    for (const Avertissement &a : r.avertissements)
+        n += a.genre == genre ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Vecteur)
+
+class TestVerification : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void estPuissanceDeDeux_data();
+    void estPuissanceDeDeux();
+    void joueurDansLaBoite_data();
+    void joueurDansLaBoite();
+    void sortDeLaZone_data();
+    void sortDeLaZone();
+    void boiteDegeneree_data();
+    void boiteDegeneree();
+    void vueVerticale_data();
+    void vueVerticale();
+    void uneTextureRedimensionneeParFichier();
+    void objetRefuseCompteUneFois();
+    void blocsRefusesSansPerdreLeJournal();
+    void fichiersVue_data();
+    void fichiersVue();
+};
+
+void TestVerification::estPuissanceDeDeux_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("0") << 0 << false;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("3") << 3 << false;
+    QTest::newRow("48") << 48 << false;
+    QTest::newRow("64") << 64 << true;
+    QTest::newRow("2^30") << (1 << 30) << true;
+    QTest::newRow("-4") << -4 << false;
+    QTest::newRow("plus petit int") << std::numeric_limits<int>::min() << false;
+}
+
+void TestVerification::estPuissanceDeDeux()
+{
+    QFETCH(int, n);
+    QFETCH(bool, attendu);
+    QCOMPARE(::estPuissanceDeDeux(n), attendu);
+}
+
+void TestVerification::joueurDansLaBoite_data()
+{
+    // The player's box spans (10, 10, 0) to (12, 12, 7).
+    QTest::addColumn<Vecteur>("position");
+    QTest::addColumn<Vecteur>("diag");
+    QTest::addColumn<bool>("collision");
+    QTest::addColumn<bool>("rotation90");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("caisse sur le joueur") << Vecteur(11, 11, 0) << Vecteur(3, 3, 3) << true << false << true;
+    QTest::newRow("caisse face contre face") << Vecteur(12, 10, 0) << Vecteur(3, 3, 3) << true << false << false;
+    QTest::newRow("caisse au-dessus de la tete") << Vecteur(10, 10, 7) << Vecteur(3, 3, 3) << true << false << false;
+    QTest::newRow("sans boite de collision") << Vecteur(11, 11, 0) << Vecteur(3, 3, 3) << false << false << false;
+    // Turned a quarter turn, the box's x and y sizes swap: 8..12 in x.
+    QTest::newRow("boite tournee qui l'atteint") << Vecteur(8, 11, 0) << Vecteur(1, 4, 3) << true << true << true;
+    QTest::newRow("meme boite non tournee") << Vecteur(8, 11, 0) << Vecteur(1, 4, 3) << true << false << false;
+}
+
+void TestVerification::joueurDansLaBoite()
+{
+    QFETCH(Vecteur, position);
+    QFETCH(Vecteur, diag);
+    QFETCH(bool, collision);
+    QFETCH(bool, rotation90);
+    QFETCH(bool, attendu);
+    CaptureJournal silence;
+    const Personnage joueur = joueurVers(Vecteur(12, 11, 5));
+    const Objet caisse(true, position, Vecteur(), collision, diag, rotation90, QStringLiteral("caisse"),
+                       QString(), QString(), false, 1, 1);
+    QCOMPARE(::joueurDansLaBoite(joueur, caisse), attendu);
+}
+
+void TestVerification::sortDeLaZone_data()
+{
+    // Terrain 10 x 20: the player stands anywhere in 0..40 x 0..80.
+    QTest::addColumn<Vecteur>("coinMin");
+    QTest::addColumn<Vecteur>("coinMax");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("dedans") << Vecteur(5, 5, 0) << Vecteur(8, 8, 3) << false;
+    QTest::newRow("jusqu'aux limites exactement") << Vecteur(0, 0, 0) << Vecteur(40, 80, 3) << false;
+    QTest::newRow("depasse en x") << Vecteur(38, 5, 0) << Vecteur(40.5f, 6, 3) << true;
+    QTest::newRow("depasse en y") << Vecteur(5, 78, 0) << Vecteur(6, 81, 3) << true;
+    QTest::newRow("commence sous zero") << Vecteur(-1, 5, 0) << Vecteur(2, 6, 3) << true;
+    QTest::newRow("sous le sol et au-dessus: z ne compte pas") << Vecteur(5, 5, -50) << Vecteur(6, 6, 500) << false;
+    QTest::newRow("sur le sol dessine mais hors de portee") << Vecteur(100, 5, 0) << Vecteur(101, 6, 1) << true;
+    QTest::newRow("coordonnee NaN") << Vecteur(pasUnNombre, 5, 0) << Vecteur(6, 6, 1) << true;
+}
+
+void TestVerification::sortDeLaZone()
+{
+    QFETCH(Vecteur, coinMin);
+    QFETCH(Vecteur, coinMax);
+    QFETCH(bool, attendu);
+    QCOMPARE(::sortDeLaZone(coinMin, coinMax, 10, 20), attendu);
+}
+
+void TestVerification::boiteDegeneree_data()
+{
+    QTest::addColumn<Vecteur>("taille");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("boite") << Vecteur(1, 2, 3) << false;
+    QTest::newRow("plate") << Vecteur(3, 3, 0) << true;
+    QTest::newRow("negative en y") << Vecteur(3, -1, 3) << true;
+    QTest::newRow("NaN") << Vecteur(3, 3, pasUnNombre) << true;
+}
+
+void TestVerification::boiteDegeneree()
+{
+    QFETCH(Vecteur, taille);
+    QFETCH(bool, attendu);
+    QCOMPARE(::boiteDegeneree(taille), attendu);
+}
+
+void TestVerification::vueVerticale_data()
+{
+    // The player at (10, 10, 0): the view starts from (11, 11, 5), the eye
+    // is (11, 11, 6).
+    QTest::addColumn<Vecteur>("cible");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("vers +x") << Vecteur(12, 11, 5) << false;
+    QTest::newRow("sur l'oeil") << Vecteur(11, 11, 6) << true;
+    QTest::newRow("droit dessous") << Vecteur(11, 11, -3) << true;
+    QTest::newRow("presque verticale") << Vecteur(11.01f, 11, 40) << false;
+    // No direction at all: the program falls back to a level view along +x.
+    QTest::newRow("sur le point de depart de la vue") << Vecteur(11, 11, 5) << false;
+}
+
+void TestVerification::vueVerticale()
+{
+    QFETCH(Vecteur, cible);
+    QFETCH(bool, attendu);
+    CaptureJournal silence;
+    QCOMPARE(::vueVerticale(joueurVers(cible)), attendu);
+}
+
+void TestVerification::uneTextureRedimensionneeParFichier()
+{
+    QTemporaryDir dossier;
+    DossierCourant ici(dossier.path());
+    mondetest::ecrireBoite(QStringLiteral("meshes/caisse.obj"), 3, 3, 3);
+    mondetest::ecrireTexture(QStringLiteral("textures/large.png"), Qt::green, 48);
+    mondetest::ecrireTexture(QStringLiteral("textures/carree.png"), Qt::red, 32);
+    mondetest::BlocJoueur joueur;
+    joueur.mesh = QStringLiteral("meshes/caisse.obj");
+    joueur.texture = QStringLiteral("textures/large.png");
+    const QByteArray texte = mondetest::carte(
+        10, 10,
+        {bloc(QStringLiteral("projectile"), 0, 0, QStringLiteral("textures/carree.png")),
+         bloc(QStringLiteral("premiere"), 20, 20, QStringLiteral("textures/large.png")),
+         bloc(QStringLiteral("seconde"), 25, 20, QStringLiteral("textures/large.png"))},
+        joueur);
+
+    CaptureJournal journal;
+    Carte carte = analyserCarte(texte);
+    const RapportMonde r = verifierCarte(carte);
+    carte.liberer();
+
+    QCOMPARE(compter(r, Avertissement::ImageRedimensionnee), 1);
+    const Avertissement &a = r.avertissements.first();
+    QCOMPARE(a.objet, QStringLiteral("premiere"));
+    QCOMPARE(a.fichier, QStringLiteral("textures/large.png"));
+    QCOMPARE(a.largeur, 48);
+    QCOMPARE(a.hauteur, 48);
+    QVERIFY(r.refus.isEmpty());
+}
+
+void TestVerification::objetRefuseCompteUneFois()
+{
+    QTemporaryDir dossier;
+    DossierCourant ici(dossier.path());
+    mondetest::ecrireBoite(QStringLiteral("meshes/caisse.obj"), 3, 3, 3);
+    mondetest::ecrireTexture(QStringLiteral("textures/caisse.png"), Qt::red);
+    mondetest::Bloc sansRien = bloc(QStringLiteral("sans rien"), 20, 20, QStringLiteral("textures/absente.png"));
+    sansRien.mesh = QStringLiteral("meshes/absent.obj");
+    mondetest::BlocJoueur joueur;
+    joueur.mesh = QStringLiteral("meshes/absent.obj");
+    joueur.texture = QStringLiteral("textures/caisse.png");
+    const QByteArray texte = mondetest::carte(
+        10, 10, {bloc(QStringLiteral("projectile"), 0, 0, QStringLiteral("textures/caisse.png")), sansRien},
+        joueur);
+
+    CaptureJournal journal;
+    Carte carte = analyserCarte(texte);
+    const RapportMonde r = verifierCarte(carte);
+    carte.liberer();
+
+    // The object fails twice and the player once: two objects not drawn.
+    QCOMPARE(r.refus.size(), 3);
+    QCOMPARE(r.nbObjetsRefuses(), 2);
+    QCOMPARE(r.refus.at(0).genre, Refus::Mesh);
+    QCOMPARE(r.refus.at(0).numeroErreur, 3);
+    QVERIFY(r.refus.at(0).fichierAbsent);
+    QCOMPARE(r.refus.at(1).genre, Refus::Texture);
+    QCOMPARE(r.refus.at(1).objet, QStringLiteral("sans rien"));
+    QCOMPARE(r.refus.at(2).genre, Refus::Mesh);
+    QVERIFY(r.refus.at(2).estJoueur);
+    QCOMPARE(r.refus.at(2).objet, QStringLiteral("Personnage"));
+    // Only loaded meshes count their faces: the projectile's box.
+    QCOMPARE(r.nbFaces, 6);
+}
+
+void TestVerification::blocsRefusesSansPerdreLeJournal()
+{
+    QTemporaryDir dossier;
+    DossierCourant ici(dossier.path());
+    mondetest::creerMonde(dossier.path());
+    QFile carte(QStringLiteral("listeObjetsMap.txt"));
+    QVERIFY(carte.open(QIODevice::ReadOnly));
+    QByteArray texte = carte.readAll();
+    carte.close();
+    // The second crate's block loses a counted line.
+    const int caisseVerte = texte.indexOf("nomObjet=caisse verte");
+    texte.remove(texte.indexOf("repeatTextY=1\n", caisseVerte), int(qstrlen("repeatTextY=1\n")));
+    outils::ecrire(QStringLiteral("listeObjetsMap.txt"), texte);
+
+    CaptureJournal journal;
+    const RapportMonde r = verifierMonde(QStringLiteral("listeObjetsMap.txt"));
+
+    QVERIFY(r.jouable());
+    QCOMPARE(r.nbObjets, 2);
+    QCOMPARE(r.refus.size(), 1);
+    QCOMPARE(r.refus.first().genre, Refus::BlocCarte);
+    QCOMPARE(r.refus.first().raison, QStringLiteral("nombre parametre incorrect"));
+    // The log still gets the loader's line, and every other one.
+    QCOMPARE(journal.compter(QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre parametre incorrect ")), 1);
+    QCOMPARE(journal.lignesCommencantPar(QStringLiteral("+ Chargement texture objet ")).size(), 3);
+}
+
+void TestVerification::fichiersVue_data()
+{
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("enDossier");  // a folder in the file's place, else no file
+    QTest::addColumn<bool>("refuse");     // else a warning
+    QTest::newRow("image absente") << QStringLiteral("pics/floor.png") << false << true;
+    QTest::newRow("dossier a la place de l'image") << QStringLiteral("pics/whisp.png") << true << true;
+    QTest::newRow("son absent") << QStringLiteral("sounds/light_torpedo_low.wav") << false << false;
+    QTest::newRow("dossier a la place du son") << QStringLiteral("sounds/light_torpedo_low.wav") << true << false;
+}
+
+void TestVerification::fichiersVue()
+{
+    QFETCH(QString, fichier);
+    QFETCH(bool, enDossier);
+    QFETCH(bool, refuse);
+    QTemporaryDir dossier;
+    DossierCourant ici(dossier.path());
+    mondetest::ecrireImagesVue(dossier.path());
+    outils::ecrire(QStringLiteral("sounds/light_torpedo_low.wav"), QByteArray("RIFF"));
+    QFile::remove(fichier);
+    if (enDossier)
+        QDir().mkpath(fichier);
+
+    CaptureJournal journal;
+    RapportMonde r;
+    verifierFichiersVue(r);
+
+    if (refuse) {
+        QCOMPARE(r.refus.size(), 1);
+        QCOMPARE(r.refus.first().genre, Refus::ImageVue);
+        QCOMPARE(r.refus.first().fichier, fichier);
+        QCOMPARE(r.refus.first().fichierAbsent, !enDossier);
+        QCOMPARE(journal.lignes(), QStringList(QStringLiteral("----->ERREUR 02 ; Chargement textureGun = FAILED ")));
+        QVERIFY(r.avertissements.isEmpty());
+    } else {
+        QVERIFY(r.refus.isEmpty());
+        QCOMPARE(r.avertissements.size(), 1);
+        QCOMPARE(r.avertissements.first().genre, Avertissement::SonAbsent);
+        QCOMPARE(r.avertissements.first().fichier, fichier);
+        QVERIFY(journal.lignes().isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestVerification)
+#include "test_verification.moc"
