@@ -2,19 +2,61 @@
 
 #include "journal.h"
 #include "mainwindow.h"
+#include "resume.h"
+#include "verification.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGLFormat>
 #include <QMessageBox>
 #include <QTextCodec>
 #include <cstdio>
 
-int executerVorlane(QApplication &application)
+namespace {
+
+// The world cannot be played: the user is told in a box, and the program ends.
+void refuserLaPartie(const QString &message)
+{
+    QMessageBox boite(QMessageBox::Critical, QStringLiteral("Vorlane"), message, QMessageBox::Ok);
+    boite.setObjectName(QStringLiteral("boiteErreurCarte"));
+    boite.exec();
+}
+
+void ecrireSortie(const QString &texte)
+{
+    const QByteArray octets = texte.toUtf8();
+    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void installerCodecs()
 {
     // Literals are UTF-8 already; the local 8-bit text (map values, the log
     // channel) is UTF-8 too, whatever the environment's locale says.
     if (QTextCodec *utf8 = QTextCodec::codecForName("UTF-8"))
         QTextCodec::setCodecForLocale(utf8);
+}
+
+bool entrerDansLeMonde(const QString &dossierMonde, QString &message)
+{
+    const QFileInfo info(dossierMonde);
+    const QString chemin = info.absoluteFilePath();
+    if (info.isDir() && QDir::setCurrent(chemin))
+        return true;
+    const QString nom = QDir::toNativeSeparators(chemin);
+    journal() << "----->ERREUR 01 ; Partie impossible, dossier du monde introuvable :" << nom;
+    message = QString::fromUtf8("Impossible de lancer la partie : le dossier du monde « %1 » est "
+                                "introuvable, ou ce n'est pas un dossier.")
+                  .arg(nom);
+    return false;
+}
+
+int executerVorlane(QApplication &application, const QString &dossierMonde)
+{
+    installerCodecs();
 
     if (!QGLFormat::hasOpenGL()) {
         std::fputs("+ Support OpenGL : FAILED\n", stdout);
@@ -23,14 +65,43 @@ int executerVorlane(QApplication &application)
     }
     journal() << "+ Support OpenGL : OK";
 
+    // The world's folder is the working directory for the whole run, from
+    // here on: the map's paths, pics/ and sounds/ are read relative to it,
+    // and so are the world's reload, the screenshots (captures/) and the
+    // About dialog's account of the world. Nothing else changes it.
+    if (!dossierMonde.isEmpty()) {
+        QString message;
+        if (!entrerDansLeMonde(dossierMonde, message)) {
+            refuserLaPartie(message);
+            return codeSortieSansJoueur;
+        }
+    }
+
     MainWindow fenetre;
     if (!fenetre.partieChargee()) {
-        QMessageBox boite(QMessageBox::Critical, QStringLiteral("Vorlane"), fenetre.messageErreur(),
-                          QMessageBox::Ok);
-        boite.setObjectName(QStringLiteral("boiteErreurCarte"));
-        boite.exec();
+        refuserLaPartie(fenetre.messageErreur());
         return codeSortieSansJoueur;
     }
     fenetre.show();
     return application.exec();
+}
+
+int executerVerification(const QString &dossierMonde)
+{
+    installerCodecs();
+
+    // 1. The world's folder becomes the working directory, as for a game.
+    if (!dossierMonde.isEmpty()) {
+        QString message;
+        if (!entrerDansLeMonde(dossierMonde, message)) {
+            ecrireSortie(formaterResumeDossierIntrouvable(
+                QDir::toNativeSeparators(QFileInfo(dossierMonde).absoluteFilePath())));
+            return codeSortieSansJoueur;
+        }
+    }
+
+    // 2. The check, with the program's loaders; then the summary.
+    const RapportMonde rapport = verifierMonde(QLatin1String(MainWindow::fichierCarte));
+    ecrireSortie(formaterResume(rapport, QDir::toNativeSeparators(QDir::currentPath())));
+    return codeSortieVerification(rapport);
 }

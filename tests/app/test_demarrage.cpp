@@ -1,5 +1,5 @@
 // Start-up: the OpenGL check, the first log line, the ways out of the
-// program and the world without a player.
+// program, the world's folder and the world that cannot be played.
 #include "capturejournal.h"
 #include "demarrage.h"
 #include "mainwindow.h"
@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -20,7 +21,7 @@ namespace {
 
 // Runs the program's start-up in this process; `pendant` runs once the
 // event loop turns (or the error box shows).
-int demarrerAvec(std::function<void()> pendant)
+int demarrerAvec(std::function<void()> pendant, const QString &dossierMonde = QString())
 {
     QTimer::singleShot(300, qApp, pendant);
     QTimer garde;
@@ -31,7 +32,7 @@ int demarrerAvec(std::function<void()> pendant)
         QCoreApplication::exit(99);
     });
     garde.start(20000);
-    return executerVorlane(*qApp);
+    return executerVorlane(*qApp, dossierMonde);
 }
 
 MainWindow *fenetrePrincipale()
@@ -81,7 +82,12 @@ private slots:
     void quitter();
     void sansJoueur_data();
     void sansJoueur();
-    void argumentsIgnores();
+    void optionsDeQt_data();
+    void optionsDeQt();
+    void dossierDuMonde();
+    void dossierDuMondeDepuisAilleurs();
+    void dossierRefuse_data();
+    void dossierRefuse();
 };
 
 void TestDemarrage::sansOpenGL()
@@ -184,11 +190,118 @@ void TestDemarrage::sansJoueur()
     QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Partie impossible")).size(), 1);
 }
 
-void TestDemarrage::argumentsIgnores()
+void TestDemarrage::optionsDeQt_data()
 {
-    ProgrammeSansOpenGL p({QStringLiteral("--aide"), QStringLiteral("carte.txt")});
+    // Qt's own options still go to the application object: no usage error,
+    // the program goes on to its OpenGL check.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("-platform xcb") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")};
+    QTest::newRow("-style fusion -reverse")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-reverse")};
+}
+
+void TestDemarrage::optionsDeQt()
+{
+    QFETCH(QStringList, arguments);
+    ProgrammeSansOpenGL p(arguments);
     QCOMPARE(p.programme.exitCode(), 1);
     QCOMPARE(p.programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
+}
+
+void TestDemarrage::dossierDuMonde()
+{
+    // Started from elsewhere, the program plays the world of the folder it is
+    // given, which is its working directory for the whole run.
+    QTemporaryDir monde;
+    mondetest::creerMonde(monde.path());
+    QTemporaryDir ailleurs;
+    DossierCourant ici(ailleurs.path());
+    CaptureJournal capture;
+    QString dossierPendant;
+    int nbObjets = 0;
+    const int code = demarrerAvec(
+        [&] {
+            if (MainWindow *f = fenetrePrincipale()) {
+                dossierPendant = QDir::currentPath();
+                nbObjets = f->getNbObjets();
+                f->close();
+            }
+        },
+        monde.path());
+    QCOMPARE(code, 0);
+    QCOMPARE(dossierPendant, QFileInfo(monde.path()).canonicalFilePath());
+    QCOMPARE(nbObjets, 3);
+    QCOMPARE(capture.compter(QStringLiteral("+ Chargement fichier \"meshes/caisse.obj\"  : OK ")), 2);
+    QCOMPARE(capture.compter(QStringLiteral("+ Chargement texture objet  \"caisse verte\"  : OK ")), 1);
+    QVERIFY(capture.lignesCommencantPar(QStringLiteral("----->ERREUR")).isEmpty());
+}
+
+void TestDemarrage::dossierDuMondeDepuisAilleurs()
+{
+    // The real program, given a relative folder from another directory: it
+    // opens its window on that world.
+    QTemporaryDir racine;
+    const QString monde = racine.path() + QStringLiteral("/mon_monde");
+    mondetest::creerMonde(monde);
+    QProcess programme;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    programme.setProcessEnvironment(env);
+    programme.setWorkingDirectory(racine.path());
+    programme.start(QStringLiteral(VORLANE_EXECUTABLE), {QStringLiteral("mon_monde")});
+    QByteArray journal;
+    while (!journal.contains("+ Lancement de la partie") && programme.waitForReadyRead(30000))
+        journal += programme.readAllStandardError();
+    programme.terminate();
+    programme.waitForFinished(10000);
+    journal += programme.readAllStandardError();
+
+    QVERIFY2(journal.contains("+ Lancement de la partie"), journal.constData());
+    for (const char *ligne : {"+ Chargement fichier \"meshes/projectile.obj\"  : OK ",
+                              "+ Chargement texture objet  \"caisse rouge\"  : OK ",
+                              "+ Chargement texture objet  \"caisse verte\"  : OK ",
+                              "+ Chargement texture objet  \"Personnage\"  : OK "})
+        QVERIFY2(journal.contains(ligne), journal.constData());
+    QVERIFY2(!journal.contains("ERREUR"), journal.constData());
+}
+
+void TestDemarrage::dossierRefuse_data()
+{
+    QTest::addColumn<QString>("chemin");  // under a folder holding monde.txt and sans_carte/
+    QTest::addColumn<QString>("motDuMessage");
+    QTest::newRow("dossier introuvable") << QStringLiteral("/nulle_part") << "introuvable";
+    QTest::newRow("un fichier, pas un dossier") << QStringLiteral("/monde.txt") << "pas un dossier";
+    QTest::newRow("dossier sans carte") << QStringLiteral("/sans_carte") << "listeObjetsMap.txt";
+}
+
+void TestDemarrage::dossierRefuse()
+{
+    QFETCH(QString, chemin);
+    QFETCH(QString, motDuMessage);
+    QTemporaryDir racine;
+    outils::ecrire(racine.path() + QStringLiteral("/monde.txt"), QByteArray("# un fichier\n"));
+    mondetest::ecrireImagesVue(racine.path() + QStringLiteral("/sans_carte"));
+    const QString dossier = racine.path() + chemin;
+    QTemporaryDir ailleurs;
+    DossierCourant ici(ailleurs.path());
+    CaptureJournal capture;
+    QString texte;
+    bool fenetreVisible = true;
+    const int code = demarrerAvec(
+        [&] {
+            auto *boite = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            fenetreVisible = fenetrePrincipale() && fenetrePrincipale()->isVisible();
+            if (boite) {
+                texte = boite->text();
+                boite->accept();
+            }
+        },
+        dossier);
+    QCOMPARE(code, codeSortieSansJoueur);
+    QVERIFY(!fenetreVisible);
+    QVERIFY2(texte.contains(motDuMessage), qPrintable(texte));
+    QVERIFY2(texte.contains(QDir::toNativeSeparators(QFileInfo(dossier).absoluteFilePath())), qPrintable(texte));
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Partie impossible")).size(), 1);
 }
 
 QTEST_MAIN(TestDemarrage)

@@ -1,0 +1,249 @@
+// vorlane --verifier on small fixture worlds, run as a world maker runs it:
+// the real program, no display, the summary on the standard output and the
+// loaders' log on the standard error stream.
+//
+// The fixture worlds live in tests/fixtures/mondes. "propre" is a complete,
+// clean world; every other one holds only the files it changes, laid over a
+// copy of "propre".
+#include "outils.h"
+#include "sansaffichage.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString fixtureMonde(const QString &nom)
+{
+    return outils::fixture(QStringLiteral("mondes/") + nom);
+}
+
+void copierDossier(const QString &source, const QString &cible)
+{
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString fichier = it.next();
+        const QString copie = cible + QLatin1Char('/') + QDir(source).relativeFilePath(fichier);
+        QDir().mkpath(QFileInfo(copie).absolutePath());
+        QFile::remove(copie);
+        QFile::copy(fichier, copie);
+    }
+}
+
+// The clean world with the named fixture laid over it, less the files of
+// 'retirer'.
+struct Monde
+{
+    QTemporaryDir dossier;
+    explicit Monde(const QString &nom, const QStringList &retirer = QStringList())
+    {
+        copierDossier(fixtureMonde(QStringLiteral("propre")), dossier.path());
+        if (!nom.isEmpty())
+            copierDossier(fixtureMonde(nom), dossier.path());
+        for (const QString &f : retirer)
+            QFile::remove(dossier.path() + QLatin1Char('/') + f);
+    }
+    QString chemin() const { return dossier.path(); }
+};
+
+// The folder as the summary names it: its real path, or the path as given
+// when there is no such folder.
+QString nomAffiche(const QString &dossier)
+{
+    const QFileInfo info(dossier);
+    return QDir::toNativeSeparators(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+}
+
+QStringList lignesCommencantPar(const QStringList &lignes, const QString &debut)
+{
+    QStringList r;
+    for (const QString &l : lignes)
+        if (l.startsWith(debut))
+            r << l;
+    return r;
+}
+
+} // namespace
+
+class TestVerifier : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mondePropre_data();
+    void mondePropre();
+    void objetsRefuses();
+    void mondeInjouable_data();
+    void mondeInjouable();
+    void avertissements_data();
+    void avertissements();
+};
+
+void TestVerifier::mondePropre_data()
+{
+    QTest::addColumn<QString>("dossierCourant");
+    QTest::addColumn<QStringList>("arguments");
+    const QString propre = fixtureMonde(QStringLiteral("propre"));
+    QTest::newRow("dossier en argument, ailleurs") << QDir::tempPath()
+                                                  << QStringList{QStringLiteral("--verifier"), propre};
+    QTest::newRow("dossier relatif") << fixtureMonde(QString())
+                                     << QStringList{QStringLiteral("propre"), QStringLiteral("--verifier")};
+    QTest::newRow("dossier courant") << propre << QStringList{QStringLiteral("--verifier")};
+}
+
+void TestVerifier::mondePropre()
+{
+    QFETCH(QString, dossierCourant);
+    QFETCH(QStringList, arguments);
+    ProgrammeSansAffichage p(arguments, dossierCourant);
+    QVERIFY2(p.finiNormalement(), p.erreurs.constData());
+    QCOMPARE(p.code(), 0);
+
+    const QString attendu =
+        QStringLiteral("Monde : ") + nomAffiche(fixtureMonde(QStringLiteral("propre"))) + QStringLiteral("\n") +
+        QString::fromUtf8("Carte : \"listeObjetsMap.txt\", terrain 10 x 10 (le joueur va de 0 à 40 en x et de 0 à 40 en y)\n"
+                          "Objets lus : 2\n"
+                          "Objets refusés : 0\n"
+                          "Faces : 18\n"
+                          "Joueur : position (10, 10, 0), cible de la caméra (12, 11, 5)\n"
+                          "Résultat : rien de refusé, 0 avertissement (statut 0)\n");
+    QCOMPARE(QString::fromUtf8(p.sortie), attendu);
+
+    // The log: the lines the program writes while it reads the world.
+    const QStringList journal = p.lignesErreurs();
+    for (const char *ligne : {"+ Chargement fichier \"meshes/projectile.obj\"  : OK ",
+                              "+ Chargement texture objet  \"projectile\"  : OK ",
+                              "+ Chargement fichier \"meshes/caisse.obj\"  : OK ",
+                              "+ Chargement texture objet  \"caisse\"  : OK ",
+                              "+ Chargement fichier \"meshes/joueur.obj\"  : OK ",
+                              "+ Chargement texture objet  \"Personnage\"  : OK "})
+        QVERIFY2(journal.contains(QString::fromUtf8(ligne)), ligne);
+    QVERIFY2(!p.erreurs.contains("ERREUR"), p.erreurs.constData());
+}
+
+void TestVerifier::objetsRefuses()
+{
+    Monde monde(QStringLiteral("refus"));
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 3);
+
+    const QStringList sortie = p.lignesSortie();
+    QVERIFY(sortie.contains(QStringLiteral("Objets lus : 6")));
+    QVERIFY(sortie.contains(QString::fromUtf8("Objets refusés : 5")));
+    const QStringList refus = lignesCommencantPar(sortie, QString::fromUtf8("Refusé : "));
+    const QStringList attendus = QString::fromUtf8(
+        "Refusé : objet \"sans mesh\", mesh \"meshes/absent.obj\" non chargé (ERREUR 03 : fichier introuvable)\n"
+        "Refusé : objet \"mesh vide\", mesh \"meshes/vide.obj\" non chargé (ERREUR 04 : format incorrect, "
+        "pas assez de sommets ou de faces, ou une référence hors de ses listes)\n"
+        "Refusé : objet \"mesh sans vt\", mesh \"meshes/sans_vt.obj\" non chargé (ERREUR 05 : pas de "
+        "coordonnées de texture (vt) pour l'UV map)\n"
+        "Refusé : objet \"sans texture\", texture \"textures/absente.png\" non chargée (ERREUR 02 : fichier introuvable)\n"
+        "Refusé : objet \"texture en texte\", texture \"textures/pas_une_image.png\" non chargée (ERREUR 02 : "
+        "pas une image PNG lisible)\n"
+        "Refusé : un bloc d'objet de la carte ne construit aucun objet (Erreur 01 : nombre parametre incorrect)")
+                                      .split(QLatin1Char('\n'));
+    QCOMPARE(refus, attendus);
+    QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : 6 refus, 0 avertissement (statut 3)"));
+
+    // Each refusal is also the loader's own line in the log.
+    const QStringList journal = p.lignesErreurs();
+    QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 03 ; ")).size(), 1);
+    QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 04 ; ")).size(), 1);
+    QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 05 ; ")).size(), 1);
+    QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 02 ; ")).size(), 2);
+    QCOMPARE(lignesCommencantPar(journal, QStringLiteral("Erreur 01 : ")).size(), 1);
+}
+
+void TestVerifier::mondeInjouable_data()
+{
+    QTest::addColumn<QString>("fixture");      // laid over the clean world
+    QTest::addColumn<QStringList>("retirer");
+    QTest::addColumn<QString>("sousDossier");  // the folder given, under the world's
+    QTest::addColumn<QString>("ligne");        // the line that says why
+    QTest::newRow("aucun joueur") << QStringLiteral("sans_joueur") << QStringList() << QString()
+                                  << QString::fromUtf8("Joueur : absent, la carte n'a aucune ligne « !FinJoueur »");
+    QTest::newRow("pas de carte") << QString() << QStringList{QStringLiteral("listeObjetsMap.txt")} << QString()
+                                  << QStringLiteral("Carte : \"listeObjetsMap.txt\" introuvable ou illisible dans ce dossier");
+    QTest::newRow("dossier introuvable") << QString() << QStringList() << QStringLiteral("/nulle_part")
+                                         << QStringLiteral("Dossier introuvable, ou qui n'est pas un dossier");
+}
+
+void TestVerifier::mondeInjouable()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, retirer);
+    QFETCH(QString, sousDossier);
+    QFETCH(QString, ligne);
+    Monde monde(fixture, retirer);
+    const QString dossier = monde.chemin() + sousDossier;
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), dossier}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 2);
+    const QStringList sortie = p.lignesSortie();
+    QVERIFY2(sortie.contains(ligne), p.sortie.constData());
+    QCOMPARE(sortie.first(), QStringLiteral("Monde : ") + nomAffiche(dossier));
+    QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : monde injouable (statut 2)"));
+}
+
+void TestVerifier::avertissements_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("retirer");
+    QTest::addColumn<QString>("avertissement");
+    const QString debut = QStringLiteral("Avertissement : ");
+    QTest::newRow("joueur dans une boite")
+        << QStringLiteral("joueur_dans_une_boite") << QStringList()
+        << debut + QString::fromUtf8("le joueur démarre dans la boîte de collision de l'objet \"caisse\" "
+                                     "(de (11, 11, 0) à (14, 14, 3)) : il ne peut ni avancer ni aller de "
+                                     "côté, seule la marche arrière n'est pas bloquée");
+    QTest::newRow("objet hors de la zone")
+        << QStringLiteral("hors_zone") << QStringList()
+        << debut + QString::fromUtf8("l'objet \"mur\" sort de la zone où le joueur peut aller (x de 0 à 40, "
+                                     "y de 0 à 40) : sa boîte va de (38, 5, 0) à (42, 6, 3)");
+    QTest::newRow("cible sur l'oeil")
+        << QStringLiteral("cible_sur_oeil") << QStringList()
+        << debut + QString::fromUtf8("la cible de la caméra (11, 11, 6) est le point de l'œil du joueur (sa "
+                                     "position + (1, 1, 6)) : la vue part à la verticale, et le joueur ne "
+                                     "peut ni avancer ni aller de côté avant de tourner la vue à la souris");
+    QTest::newRow("boite plate")
+        << QStringLiteral("boite_plate") << QStringList()
+        << debut + QString::fromUtf8("la boîte de collision de l'objet \"plaque\" a une taille nulle ou "
+                                     "négative (3, 3, 0) : ce n'est pas une boîte, la collision n'y suit "
+                                     "pas l'objet");
+    QTest::newRow("texture de 48 x 32")
+        << QStringLiteral("texture_48x32") << QStringList()
+        << debut + QString::fromUtf8("l'image \"textures/bandeau.png\" (48 x 32, texture de l'objet "
+                                     "\"bandeau\") n'a pas des côtés en puissances de deux : OpenGL la "
+                                     "recevra mise à l'échelle");
+    QTest::newRow("image de la vue de 100 x 64")
+        << QStringLiteral("image_vue_100x64") << QStringList()
+        << debut + QString::fromUtf8("l'image \"pics/floor.png\" (100 x 64, image de la vue) n'a pas des "
+                                     "côtés en puissances de deux : OpenGL la recevra mise à l'échelle");
+    QTest::newRow("son du tir absent")
+        << QString() << QStringList{QStringLiteral("sounds/light_torpedo_low.wav")}
+        << debut + QString::fromUtf8("le son du tir \"sounds/light_torpedo_low.wav\" est introuvable ou "
+                                     "illisible : les tirs seront muets");
+}
+
+void TestVerifier::avertissements()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, retirer);
+    QFETCH(QString, avertissement);
+    Monde monde(fixture, retirer);
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    // A warning refuses nothing.
+    QCOMPARE(p.code(), 0);
+    const QStringList sortie = p.lignesSortie();
+    QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), QStringList(avertissement));
+    QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : rien de refusé, 1 avertissement (statut 0)"));
+}
+
+QTEST_GUILESS_MAIN(TestVerifier)
+#include "test_verifier.moc"
