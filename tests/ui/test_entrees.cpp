@@ -9,10 +9,13 @@
 
 namespace {
 
-void envoyerRoulette(QWidget *cible, int delta)
+// One notch of a wheel, turned by delta (eighths of a degree) on the
+// vertical wheel, or on a horizontal one (a tilt wheel, a touchpad).
+void envoyerRoulette(QWidget *cible, int delta, bool horizontale = false)
 {
     const QPoint pos(400, 300);
-    QWheelEvent e(QPointF(pos), QPointF(cible->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
+    const QPoint angle = horizontale ? QPoint(delta, 0) : QPoint(0, delta);
+    QWheelEvent e(QPointF(pos), QPointF(cible->mapToGlobal(pos)), QPoint(), angle, Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(cible, &e);
 }
@@ -45,6 +48,8 @@ private slots:
     void shiftJournaliseLaPosition();
     void pauseEtReprise();
     void echapTermineAvecZero();
+    void pressionAuxBordsDeLaVue_data();
+    void pressionAuxBordsDeLaVue();
     void clicSurLaBarreDeVitesse_data();
     void clicSurLaBarreDeVitesse();
     void roulette_data();
@@ -147,63 +152,132 @@ void TestEntrees::echapTermineAvecZero()
     QCOMPARE(qApp->exec(), 0);
 }
 
+void TestEntrees::pressionAuxBordsDeLaVue_data()
+{
+    // A right press at (dx, dy) from the main view's corner in its parent:
+    // inside when strictly within its left, top and right edges, and down to
+    // 14 pixels below its bottom (the menu bar's shift).
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<bool>("dedans");
+
+    QTest::newRow("sur le bord gauche") << 0 << 300 << false;
+    QTest::newRow("1 a droite du bord gauche") << 1 << 300 << true;
+    QTest::newRow("sur le bord haut") << 400 << 0 << false;
+    QTest::newRow("1 sous le bord haut") << 400 << 1 << true;
+    QTest::newRow("sur le bord droit") << 800 << 300 << false;
+    QTest::newRow("1 avant le bord droit") << 799 << 300 << true;
+    QTest::newRow("14 sous le bas") << 400 << 614 << true;
+    QTest::newRow("15 sous le bas") << 400 << 615 << false;
+}
+
+void TestEntrees::pressionAuxBordsDeLaVue()
+{
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(bool, dedans);
+    FenetreTest f;
+    f->arretPartie();
+    Personnage *joueur = f->getJoueur();
+    const QPoint clic = f->getVuePrincipale()->geometry().topLeft() + QPoint(dx, dy);
+    envoyerSouris(f.get(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, clic);
+    // Inside: the cursor hides, the weapon charges, and dragging turns the view.
+    QCOMPARE(QApplication::overrideCursor() != nullptr, dedans);
+    QCOMPARE(joueur->isEnCharge(), dedans);
+    const float cap = joueur->getAngleHorizontal();
+    envoyerSouris(f.get(), QEvent::MouseMove, Qt::NoButton, Qt::RightButton, clic - QPoint(20, 0));
+    QCOMPARE(joueur->getAngleHorizontal(), dedans ? static_cast<float>(cap + 20 * 0.2f) : cap);
+    envoyerSouris(f.get(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, clic);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!joueur->isEnCharge());
+}
+
 void TestEntrees::clicSurLaBarreDeVitesse_data()
 {
+    // A click at (decalage, hauteur) from the speed bar's corner in its
+    // parent, in window coordinates. The bar's rows count from 26 to 44
+    // below that corner (the menu bar's 25 pixels); its columns from 1 to
+    // 319. Outside, nothing changes and nothing is logged.
     QTest::addColumn<int>("decalage");
+    QTest::addColumn<int>("hauteur");
     QTest::addColumn<int>("valeur");
     QTest::addColumn<float>("vitesse");
-    QTest::addColumn<QString>("journal");
-    QTest::newRow("bord droit") << 319 << 100 << 6.0f << "Speed_Theorique = 6 ";
-    QTest::newRow("milieu") << 159 << 50 << 3.0f << "Speed_Theorique = 3 ";
-    QTest::newRow("premier pixel") << 1 << 0 << 0.0f << "Speed_Theorique = 0 ";
+    QTest::addColumn<QStringList>("journal");
+    const auto lignes = [](int v, const char *vitesse) {
+        return QStringList{QStringLiteral("Ok :  %1 ").arg(v),
+                           QStringLiteral("Speed_Theorique = %1 ").arg(QLatin1String(vitesse))};
+    };
+    const QStringList rien;
+    QTest::newRow("bord droit") << 319 << 30 << 100 << 6.0f << lignes(319, "6");
+    QTest::newRow("milieu") << 159 << 30 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("premier pixel") << 1 << 30 << 0 << 0.0f << lignes(1, "0");
+    QTest::newRow("sur le bord gauche") << 0 << 30 << 16 << 1.0f << rien;
+    QTest::newRow("sur le bord droit") << 320 << 30 << 16 << 1.0f << rien;
+    QTest::newRow("ligne 25") << 159 << 25 << 16 << 1.0f << rien;
+    QTest::newRow("ligne 26") << 159 << 26 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("ligne 44") << 159 << 44 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("ligne 45") << 159 << 45 << 16 << 1.0f << rien;
+    QTest::newRow("10 pour cent") << 32 << 30 << 10 << 0.6f << lignes(32, "0.6");
 }
 
 void TestEntrees::clicSurLaBarreDeVitesse()
 {
     QFETCH(int, decalage);
+    QFETCH(int, hauteur);
     QFETCH(int, valeur);
     QFETCH(float, vitesse);
-    QFETCH(QString, journal);
+    QFETCH(QStringList, journal);
     FenetreTest f;
     f->arretPartie();
     QProgressBar *barre = f.enfant<QProgressBar>("barreVitesse");
+    QCOMPARE(barre->value(), 16); // the map's speed 1
     const QRect g = barre->geometry();
     CaptureJournal capture;
-    // The bar test works in window coordinates shifted by the menu bar's 25 pixels.
-    QTest::mouseClick(f.get(), Qt::LeftButton, Qt::NoModifier, QPoint(g.x() + decalage, g.y() + 30));
+    QTest::mouseClick(f.get(), Qt::LeftButton, Qt::NoModifier, g.topLeft() + QPoint(decalage, hauteur));
     QCOMPARE(barre->value(), valeur);
     QCOMPARE(f->getJoueur()->getVitesse(), vitesse);
-    QCOMPARE(capture.lignes(), (QStringList{QStringLiteral("Ok :  %1 ").arg(decalage), journal}));
+    QCOMPARE(capture.lignes(), journal);
 }
 
 void TestEntrees::roulette_data()
 {
     QTest::addColumn<float>("depart");
     QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("horizontale");
     QTest::addColumn<float>("attendu");
     QTest::addColumn<int>("barre");
-    QTest::newRow("plafond") << 6.0f << 120 << 6.0f << 100;
-    QTest::newRow("plancher") << 0.05f << -120 << 0.0f << 0;
-    QTest::newRow("monte") << 1.0f << 120 << static_cast<float>(1.0 + 0.1) << 18;
-    QTest::newRow("petit cran") << 1.0f << 15 << static_cast<float>(1.0 + 0.1) << 18;
-    QTest::newRow("descend") << 3.0f << -240 << static_cast<float>(3.0 - 0.1) << 48;
+    QTest::addColumn<QString>("ligne");
+    QTest::newRow("plafond") << 6.0f << 120 << false << 6.0f << 100 << "Speed = 6 ";
+    QTest::newRow("plancher") << 0.05f << -120 << false << 0.0f << 0 << "Speed = 0 ";
+    QTest::newRow("monte") << 1.0f << 120 << false << static_cast<float>(1.0 + 0.1) << 18 << "Speed = 1.1 ";
+    QTest::newRow("petit cran") << 1.0f << 15 << false << static_cast<float>(1.0 + 0.1) << 18 << "Speed = 1.1 ";
+    QTest::newRow("descend") << 3.0f << -240 << false << static_cast<float>(3.0 - 0.1) << 48 << "Speed = 2.9 ";
+    // A turn of 0 counts as a turn up.
+    QTest::newRow("delta nul") << 1.0f << 0 << false << static_cast<float>(1.0 + 0.1) << 18 << "Speed = 1.1 ";
+    // A horizontal wheel steps the speed the same way, by its own sign.
+    // 0.9 as a float is just below 0.9: the bar shows 14.
+    QTest::newRow("horizontale, descend") << 1.0f << -120 << true << static_cast<float>(1.0 - 0.1) << 14
+                                          << "Speed = 0.9 ";
+    QTest::newRow("horizontale, monte") << 1.0f << 120 << true << static_cast<float>(1.0 + 0.1) << 18
+                                        << "Speed = 1.1 ";
 }
 
 void TestEntrees::roulette()
 {
     QFETCH(float, depart);
     QFETCH(int, delta);
+    QFETCH(bool, horizontale);
     QFETCH(float, attendu);
     QFETCH(int, barre);
+    QFETCH(QString, ligne);
     FenetreTest f;
     f->arretPartie();
     f->getJoueur()->setVitesse(depart);
     CaptureJournal capture;
-    envoyerRoulette(f.get(), delta);
+    envoyerRoulette(f.get(), delta, horizontale);
     QCOMPARE(f->getJoueur()->getVitesse(), attendu);
     QCOMPARE(f.enfant<QProgressBar>("barreVitesse")->value(), barre);
-    QCOMPARE(capture.lignes().size(), 1);
-    QVERIFY(capture.lignes().first().startsWith(QStringLiteral("Speed = ")));
+    QCOMPARE(capture.lignes(), QStringList{ligne});
 }
 
 void TestEntrees::glisserTourneUneFois()
