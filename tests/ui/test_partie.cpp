@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 // The colour at the centre of a view's frame buffer.
@@ -14,6 +16,32 @@ QRgb centre(OpenGLWidget *vue)
 {
     const QImage image = vue->grabFrameBuffer();
     return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// One timeout of a running timer, delivered at once: the timer emits
+// timeout() as when its interval elapses.
+void expirer(const QTimer *minuterie)
+{
+    QTimerEvent e(minuterie->timerId());
+    QCoreApplication::sendEvent(const_cast<QTimer *>(minuterie), &e);
+}
+
+// What each display slot acts on: the visibility of its widgets, or whether
+// the minimap draws its scene.
+QList<bool> etatsAffiches(const FenetreTest &f, const QByteArray &slot)
+{
+    QList<bool> etats;
+    if (slot == "affichageMinicarte") {
+        etats << f->getMinicarte()->isVueActive();
+        return etats;
+    }
+    const QStringList noms = slot == "affichageDonnee"
+                                 ? QStringList{"labelVitesse", "barreVitesse", "labelVie", "barreVie",
+                                               "labelMunitions", "barreMunitions"}
+                                 : QStringList{"labelFPS", "labelValeurFPS"};
+    for (const QString &nom : noms)
+        etats << f->findChild<QWidget *>(nom)->isVisible();
+    return etats;
 }
 } // namespace
 
@@ -27,10 +55,13 @@ private slots:
     void texteDuFPS();
     void compteurGardeAuTraversDeLaPause();
     void premierRapportApresUneSeconde();
+    void unRapportToutesLesCinquanteMinuteries();
     void barresDeLArme();
     void cycleRedessineLesDeuxVues();
     void afficherDonnees();
     void afficherFPS();
+    void slotsSansArgument_data();
+    void slotsSansArgument();
     void minicarteNonLiees();
     void minicarteEnPauseChangeDImage();
 };
@@ -114,6 +145,36 @@ void TestPartie::premierRapportApresUneSeconde()
     QTRY_VERIFY_WITH_TIMEOUT(valeur->text().contains(QStringLiteral("img/sec")), 5000);
 }
 
+void TestPartie::unRapportToutesLesCinquanteMinuteries()
+{
+    // Both timers repeat, the tick every 20 ms and the report every 1000 ms:
+    // one report for every 50 ticks, once a second at the nominal rate.
+    FenetreTest f;
+    const QTimer *jeu = f->getTimerJeu();
+    const QTimer *fps = f->getTimerFPS();
+    QVERIFY(jeu->isActive() && fps->isActive());
+    QVERIFY(!jeu->isSingleShot() && !fps->isSingleShot());
+    QCOMPARE(jeu->interval(), 20);
+    QCOMPARE(fps->interval(), 1000);
+
+    // Each timer's timeout runs its own slot: a second's 50 ticks, then its report.
+    QLabel *valeur = f.enfant<QLabel>("labelValeurFPS");
+    const int images = f->getVuePrincipale()->getCompteurImages();
+    expirer(fps); // starts from a fresh count
+    const QString rapportPrecedent = valeur->text();
+    for (int i = 0; i < 50; ++i)
+        expirer(jeu);
+    QCOMPARE(f->getVuePrincipale()->getCompteurImages(), images + 50);
+    QCOMPARE(f->getCompteurCycles(), 50);
+    QCOMPARE(valeur->text(), rapportPrecedent); // only the report writes the line
+    expirer(fps);
+    QCOMPARE(valeur->text(), QStringLiteral("50 img/sec  (0 images perdues)"));
+    QCOMPARE(f->getCompteurCycles(), 0);
+    // A report with no tick since the last one.
+    expirer(fps);
+    QCOMPARE(valeur->text(), QStringLiteral("0 img/sec  (50 images perdues)"));
+}
+
 void TestPartie::barresDeLArme()
 {
     FenetreTest f;
@@ -178,6 +239,36 @@ void TestPartie::afficherFPS()
     action->setChecked(true);
     QVERIFY(label->isVisible() && valeur->isVisible());
     QCOMPARE(valeur->text(), QStringLiteral("47 img/sec  (3 images perdues)"));
+}
+
+void TestPartie::slotsSansArgument_data()
+{
+    // Each display slot first called with `avant`, then with no argument:
+    // the defaults are true, false and true.
+    QTest::addColumn<QByteArray>("slot");
+    QTest::addColumn<bool>("avant");
+    QTest::addColumn<bool>("apres");
+    QTest::newRow("affichageDonnee()") << QByteArray("affichageDonnee") << false << true;
+    QTest::newRow("affichageLabelFPS()") << QByteArray("affichageLabelFPS") << true << false;
+    QTest::newRow("affichageMinicarte()") << QByteArray("affichageMinicarte") << false << true;
+}
+
+void TestPartie::slotsSansArgument()
+{
+    QFETCH(QByteArray, slot);
+    QFETCH(bool, avant);
+    QFETCH(bool, apres);
+    FenetreTest f;
+    f->arretPartie();
+    QVERIFY(QMetaObject::invokeMethod(f.get(), slot.constData(), Qt::DirectConnection, Q_ARG(bool, avant)));
+    for (bool etat : etatsAffiches(f, slot))
+        QCOMPARE(etat, avant);
+    QVERIFY(QMetaObject::invokeMethod(f.get(), slot.constData(), Qt::DirectConnection));
+    for (bool etat : etatsAffiches(f, slot))
+        QCOMPARE(etat, apres);
+    // The weapon's charge is never hidden.
+    QVERIFY(f.enfant<QWidget>("labelCharge")->isVisible());
+    QVERIFY(f.enfant<QWidget>("barreCharge")->isVisible());
 }
 
 void TestPartie::minicarteNonLiees()
