@@ -156,9 +156,16 @@ void TestDemarrage::sansJoueur_data()
     QTest::addColumn<QByteArray>("carte");
     QTest::addColumn<bool>("fichierPresent");
     QTest::addColumn<QString>("motDuMessage");
-    QTest::newRow("pas de fichier map") << QByteArray() << false << "introuvable";
-    QTest::newRow("pas de bloc joueur") << QByteArray("tailleTerrainX=10\ntailleTerrainY=10\n") << true
-                                        << "!FinJoueur";
+    QTest::addColumn<QStringList>("erreurs"); // the error lines; %1: the world's folder
+    QTest::newRow("pas de fichier map")
+        << QByteArray() << false << "introuvable"
+        << QStringList{QStringLiteral("----->ERREUR 01 ; Chargement du fichier map : FAILED "),
+                       QStringLiteral("----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible : "
+                                      "\"listeObjetsMap.txt\" dans le dossier \"%1\" ")};
+    QTest::newRow("pas de bloc joueur")
+        << QByteArray("tailleTerrainX=10\ntailleTerrainY=10\n") << true << "!FinJoueur"
+        << QStringList{QStringLiteral("----->ERREUR 01 ; Partie impossible, aucun joueur (!FinJoueur) dans "
+                                      "\"listeObjetsMap.txt\" du dossier \"%1\" ")};
 }
 
 void TestDemarrage::sansJoueur()
@@ -166,6 +173,7 @@ void TestDemarrage::sansJoueur()
     QFETCH(QByteArray, carte);
     QFETCH(bool, fichierPresent);
     QFETCH(QString, motDuMessage);
+    QFETCH(QStringList, erreurs);
     QTemporaryDir dossier;
     mondetest::ecrireImagesVue(dossier.path());
     if (fichierPresent)
@@ -187,7 +195,8 @@ void TestDemarrage::sansJoueur()
     QVERIFY2(texte.contains(motDuMessage), qPrintable(texte));
     QVERIFY2(texte.contains(QStringLiteral("listeObjetsMap.txt")), qPrintable(texte));
     QVERIFY2(texte.contains(QDir::toNativeSeparators(dossier.path())), qPrintable(texte));
-    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Partie impossible")).size(), 1);
+    erreurs.replaceInStrings(QStringLiteral("%1"), QDir::toNativeSeparators(dossier.path()));
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR")), erreurs);
 }
 
 void TestDemarrage::optionsDeQt_data()
@@ -269,15 +278,23 @@ void TestDemarrage::dossierRefuse_data()
 {
     QTest::addColumn<QString>("chemin");  // under a folder holding monde.txt and sans_carte/
     QTest::addColumn<QString>("motDuMessage");
-    QTest::newRow("dossier introuvable") << QStringLiteral("/nulle_part") << "introuvable";
-    QTest::newRow("un fichier, pas un dossier") << QStringLiteral("/monde.txt") << "pas un dossier";
-    QTest::newRow("dossier sans carte") << QStringLiteral("/sans_carte") << "listeObjetsMap.txt";
+    QTest::addColumn<QStringList>("erreurs"); // the error lines; %1: the folder given
+    const QStringList introuvable{
+        QStringLiteral("----->ERREUR 01 ; Partie impossible, dossier du monde introuvable : \"%1\" ")};
+    QTest::newRow("dossier introuvable") << QStringLiteral("/nulle_part") << "introuvable" << introuvable;
+    QTest::newRow("un fichier, pas un dossier") << QStringLiteral("/monde.txt") << "pas un dossier" << introuvable;
+    QTest::newRow("dossier sans carte")
+        << QStringLiteral("/sans_carte") << "listeObjetsMap.txt"
+        << QStringList{QStringLiteral("----->ERREUR 01 ; Chargement du fichier map : FAILED "),
+                       QStringLiteral("----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible : "
+                                      "\"listeObjetsMap.txt\" dans le dossier \"%1\" ")};
 }
 
 void TestDemarrage::dossierRefuse()
 {
     QFETCH(QString, chemin);
     QFETCH(QString, motDuMessage);
+    QFETCH(QStringList, erreurs);
     QTemporaryDir racine;
     outils::ecrire(racine.path() + QStringLiteral("/monde.txt"), QByteArray("# un fichier\n"));
     mondetest::ecrireImagesVue(racine.path() + QStringLiteral("/sans_carte"));
@@ -300,8 +317,10 @@ void TestDemarrage::dossierRefuse()
     QCOMPARE(code, codeSortieSansJoueur);
     QVERIFY(!fenetreVisible);
     QVERIFY2(texte.contains(motDuMessage), qPrintable(texte));
-    QVERIFY2(texte.contains(QDir::toNativeSeparators(QFileInfo(dossier).absoluteFilePath())), qPrintable(texte));
-    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Partie impossible")).size(), 1);
+    const QString nom = QDir::toNativeSeparators(QFileInfo(dossier).absoluteFilePath());
+    QVERIFY2(texte.contains(nom), qPrintable(texte));
+    erreurs.replaceInStrings(QStringLiteral("%1"), nom);
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR")), erreurs);
 }
 
 QTEST_MAIN(TestDemarrage)
