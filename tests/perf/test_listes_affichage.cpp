@@ -12,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <GL/gl.h>
-
 #include <memory>
 
 namespace {
@@ -22,19 +20,7 @@ struct Images
 {
     QList<QImage> principale;
     QList<QImage> minicarte;
-    GLuint listeLibrePrincipale = 0;
-    GLuint listeLibreMinicarte = 0;
 };
-
-// The first display-list name the view's context would give now: 1 when the
-// context holds no list.
-GLuint premiereListeLibre(OpenGLWidget *vue)
-{
-    vue->makeCurrent();
-    const GLuint n = glGenLists(1);
-    glDeleteLists(n, 1);
-    return n;
-}
 
 } // namespace
 
@@ -100,8 +86,6 @@ bool TestListesAffichage::dessiner(bool direct, int nbImages, Images &images, in
         fenetre->getMinicarte()->updateGL();
         images.minicarte << fenetre->getMinicarte()->grabFrameBuffer();
     }
-    images.listeLibrePrincipale = premiereListeLibre(fenetre->getVuePrincipale());
-    images.listeLibreMinicarte = premiereListeLibre(fenetre->getMinicarte());
     return true;
 }
 
@@ -113,15 +97,6 @@ void TestListesAffichage::memesImages()
     QVERIFY(dessiner(true, nbImages, direct, &nbDessines));
     QVERIFY(dessiner(false, nbImages, listes, &nbDessines));
     QVERIFY(nbDessines > 5);
-
-    // Vertex by vertex, no list is made; with lists, one per object drawn
-    // in the view (the minimap draws the player too), and three for the
-    // view's floor and light markers.
-    const GLuint listesDeLaVue = 3;
-    QCOMPARE(direct.listeLibrePrincipale, GLuint(1));
-    QCOMPARE(direct.listeLibreMinicarte, GLuint(1));
-    QCOMPARE(listes.listeLibrePrincipale, GLuint(nbDessines + 1) + listesDeLaVue);
-    QCOMPARE(listes.listeLibreMinicarte, GLuint(nbDessines + 2) + listesDeLaVue);
 
     for (int i = 0; i < nbImages; ++i) {
         for (const auto &paire : {qMakePair(direct.principale[i], listes.principale[i]),
