@@ -1,7 +1,8 @@
 // Broken surroundings: missing pictures and sound, mesh and texture paths that
 // name a folder, an empty file, random bytes or an unreadable file, an
-// unreadable map, a map of a million lines, one mesh for every object. Each
-// gives its own log line, and the game still runs afterwards.
+// unreadable map, a map of far more objects than the window holds, one mesh
+// for every object. Each gives its own log line, and the game still runs
+// afterwards.
 #include "capturejournal.h"
 #include "mainwindow.h"
 #include "mondetest.h"
@@ -81,7 +82,7 @@ private slots:
     void cheminsCasses_data();
     void cheminsCasses();
     void carteIllisible();
-    void carteDUnMillionDeLignes();
+    void carteDeMilleObjets();
     void memeMeshPourTousLesObjets();
 };
 
@@ -189,22 +190,50 @@ void TestEnvironnement::carteIllisible()
     QVERIFY(f->messageErreur().contains(QStringLiteral("listeObjetsMap.txt")));
 }
 
-void TestEnvironnement::carteDUnMillionDeLignes()
+void TestEnvironnement::carteDeMilleObjets()
 {
+    // A generated map of a thousand crates: the window keeps the first 50 in
+    // map order, the projectile first, refuses each of the others with its
+    // line, still reads the player block that follows them, and plays with
+    // its 50 objects.
     Monde m;
-    QFile f(m.chemin(QStringLiteral("listeObjetsMap.txt")));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray carte = f.readAll();
-    f.close();
-    QByteArray grande;
-    grande.reserve(carte.size() + 1000000 * 12);
-    for (int i = 0; i < 1000000; ++i)
-        grande += "# ligne\nx=1\n" + QByteArray(i % 2 ? "" : "\n");
-    grande += carte;
-    outils::ecrire(f.fileName(), grande);
-    QVERIFY(m.demarrer());
-    QVERIFY(m.fenetre->partieChargee());
-    QCOMPARE(m.fenetre->getNbObjets(), 3);
+    mondetest::Bloc projectile;
+    projectile.nom = QStringLiteral("projectile");
+    projectile.visible = false;
+    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5f;
+    projectile.mesh = QStringLiteral("meshes/projectile.obj");
+    projectile.texture = QStringLiteral("textures/projectile.png");
+    QList<mondetest::Bloc> blocs{projectile};
+    for (int i = 1; i < 1000; ++i) {
+        mondetest::Bloc caisse;
+        caisse.nom = QStringLiteral("caisse %1").arg(i);
+        caisse.pos[0] = 20 + 4 * (i % 30);
+        caisse.pos[1] = 20 + 4 * (i / 30);
+        caisse.diag[0] = caisse.diag[1] = caisse.diag[2] = 3;
+        caisse.mesh = QStringLiteral("meshes/caisse.obj");
+        caisse.texture = QStringLiteral("textures/rouge.png");
+        blocs << caisse;
+    }
+    mondetest::BlocJoueur joueur;
+    joueur.pos[0] = 5;
+    joueur.pos[1] = 6;
+    joueur.mesh = QStringLiteral("meshes/joueur.obj");
+    joueur.texture = QStringLiteral("textures/joueur.png");
+    outils::ecrire(m.chemin(QStringLiteral("listeObjetsMap.txt")), mondetest::carte(40, 30, blocs, joueur));
+
+    CaptureJournal capture;
+    MainWindow *f = m.demarrer();
+    QVERIFY(f);
+    QVERIFY(f->partieChargee());
+    QCOMPARE(f->getNbObjets(), MainWindow::nbObjetsMax);
+    QCOMPARE(f->getObjet(0)->getNomObjet(), QStringLiteral("projectile"));
+    QCOMPARE(f->getObjet(49)->getNomObjet(), QStringLiteral("caisse 49"));
+    QVERIFY(!f->getObjet(50));
+    QCOMPARE(capture.compter(
+                 QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre maximum d'objets atteint (50) ")),
+             950);
+    QCOMPARE(f->getJoueur()->getPosition().x, 5.0f);
+    QCOMPARE(f->getJoueur()->getPosition().y, 6.0f);
     QVERIFY(m.joue());
 }
 
