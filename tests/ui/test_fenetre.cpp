@@ -1,6 +1,7 @@
 // The main window as built: title, menus, side panel, focus and meta-object.
 #include "fenetretest.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
 class TestFenetre : public QObject
 {
@@ -21,6 +23,7 @@ private slots:
     void panneau();
     void barreVitesseSelonLaCarte_data();
     void barreVitesseSelonLaCarte();
+    void focus_data();
     void focus();
     void metaObjet();
     void disposition();
@@ -144,14 +147,57 @@ void TestFenetre::barreVitesseSelonLaCarte()
     QCOMPARE(f.enfant<QProgressBar>("barreVitesse")->value(), valeur);
 }
 
+void TestFenetre::focus_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("case Activer la minicarte") << "caseMinicarte";
+    QTest::newRow("bouton Quitter") << "boutonQuitter";
+}
+
 void TestFenetre::focus()
 {
+    // The check box and the button stay out of the focus chain: after a
+    // click on them the keys typed in the window still reach the game,
+    // Space included, which a focused check box or button would take.
+    QFETCH(QString, nom);
     FenetreTest f;
-    QCOMPARE(f.enfant<QCheckBox>("caseMinicarte")->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(f.enfant<QPushButton>("boutonQuitter")->focusPolicy(), Qt::NoFocus);
-    // Clicking them leaves the keys to the window.
-    QTest::mouseClick(f.enfant<QCheckBox>("caseMinicarte"), Qt::LeftButton);
-    QVERIFY(!f.enfant<QCheckBox>("caseMinicarte")->hasFocus());
+    f->arretPartie();
+    auto *bouton = f->findChild<QAbstractButton *>(nom);
+    QVERIFY(bouton);
+    QCOMPARE(bouton->focusPolicy(), Qt::NoFocus);
+    QSignalSpy clics(bouton, &QAbstractButton::clicked);
+    const bool coche = bouton->isChecked();
+    // The check box is clicked on its box (at its left); the button is only
+    // pressed, so as not to quit.
+    if (bouton->isCheckable()) {
+        QTest::mouseClick(bouton, Qt::LeftButton, Qt::NoModifier, QPoint(8, bouton->height() / 2));
+        QCOMPARE(bouton->isChecked(), !coche);
+    } else {
+        QTest::mousePress(bouton, Qt::LeftButton);
+        QVERIFY(bouton->isDown());
+    }
+
+    // Keys as the window system delivers them, to the window's focus widget.
+    QWindow *fenetre = f->windowHandle();
+    Personnage *joueur = f->getJoueur();
+    QTest::keyPress(fenetre, Qt::Key_Z);
+    QTest::keyPress(fenetre, Qt::Key_Space);
+    QTest::keyRelease(fenetre, Qt::Key_Space);
+    QVERIFY(joueur->getMouvement(MouvAvant));
+    QVERIFY(joueur->getMouvement(MouvSaut));
+    const Vecteur avant = joueur->getPosition();
+    f.cycle();
+    QVERIFY(joueur->getPosition().x != avant.x || joueur->getPosition().y != avant.y);
+    QTest::keyRelease(fenetre, Qt::Key_Z);
+    QVERIFY(!joueur->getMouvement(MouvAvant));
+
+    if (bouton->isCheckable()) {
+        QCOMPARE(bouton->isChecked(), !coche); // the click's, not undone by Space
+        QCOMPARE(clics.count(), 1);
+    } else {
+        QTest::mouseRelease(bouton, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20)); // let go off the button
+        QCOMPARE(clics.count(), 0);
+    }
 }
 
 void TestFenetre::metaObjet()
