@@ -2,6 +2,7 @@
 // the ticks run by hand, so every effect is checked at an exact tick.
 #include "capturejournal.h"
 #include "fenetretest.h"
+#include "vecteurtest.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -65,15 +66,15 @@ void TestEntrees::zAvanceAuCycleSuivant()
     f->arretPartie();
     const Vecteur avant = f->getJoueur()->getPosition();
     QTest::keyPress(f.get(), Qt::Key_Z);
-    QCOMPARE(f->getJoueur()->getPosition().x, avant.x); // nothing moves before the tick
+    COMPARER_VECTEURS(f->getJoueur()->getPosition(), avant, 0); // nothing moves before the tick
     f.cycle();
+    // The map's target (12, 11, 5) lies 1 along +x from the reference point
+    // (11, 11, 5): the first tick walks 1 (the map's speed) along +x.
     const Vecteur apres = f->getJoueur()->getPosition();
-    QVERIFY(apres.x != avant.x || apres.y != avant.y);
+    COMPARER_VECTEURS(apres, avant + Vecteur(1, 0, 0), 0);
     QTest::keyRelease(f.get(), Qt::Key_Z);
     f.cycle();
-    const Vecteur arret = f->getJoueur()->getPosition();
-    QCOMPARE(arret.x, apres.x);
-    QCOMPARE(arret.y, apres.y);
+    COMPARER_VECTEURS(f->getJoueur()->getPosition(), apres, 0);
 }
 
 void TestEntrees::touchesDeMouvement_data()

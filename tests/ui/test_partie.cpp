@@ -277,15 +277,24 @@ void TestPartie::minicarteNonLiees()
     QCheckBox *caseMinicarte = f.enfant<QCheckBox>("caseMinicarte");
     QAction *action = f.enfant<QAction>("actionAfficherMinicarte");
     OpenGLWidget *carte = f->getMinicarte();
+    f->arretPartie();
+    const QRgb scene = centre(carte);
     caseMinicarte->setChecked(false);
     QVERIFY(!carte->isVueActive());
     QVERIFY(action->isChecked());
+    const QRgb inactive = centre(carte);
+    QVERIFY(inactive != scene);
+    // Unticking the action as well changes nothing on screen: the minimap
+    // still shows the inactive picture.
     action->setChecked(false);
     QVERIFY(!carte->isVueActive());
     QVERIFY(!caseMinicarte->isChecked());
+    QCOMPARE(centre(carte), inactive);
+    // Ticking the action brings the scene back, the box still unticked.
     action->setChecked(true);
     QVERIFY(carte->isVueActive());
     QVERIFY(!caseMinicarte->isChecked());
+    QVERIFY(centre(carte) != inactive);
     QVERIFY(f->getVuePrincipale()->isVueActive());
 }
 
