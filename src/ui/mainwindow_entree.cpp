@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "journal.h"
+#include "touches.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,33 +13,12 @@
 #include <QProgressBar>
 #include <QWheelEvent>
 
-namespace {
-
-// The walking keys (French layout) and the movement each one holds.
-struct ToucheMouvement
-{
-    int touche;
-    int mouvement;
-};
-constexpr ToucheMouvement touchesMouvement[] = {
-    {Qt::Key_Z, MouvAvant}, {Qt::Key_S, MouvArriere}, {Qt::Key_Q, MouvGauche}, {Qt::Key_D, MouvDroite}};
-
-int mouvementDeLaTouche(int touche)
-{
-    for (const ToucheMouvement &t : touchesMouvement)
-        if (t.touche == touche)
-            return t.mouvement;
-    return -1;
-}
-
-} // namespace
-
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (!joueur)
         return;
     const Vecteur position = joueur->getPosition();
-    const int mouvement = mouvementDeLaTouche(event->key());
+    const int mouvement = mouvementDeLaTouche(event->key(), event->nativeScanCode());
     if (mouvement >= 0) {
         joueur->demanderMouvement(mouvement, true);
         return;
@@ -75,7 +55,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (!joueur)
         return;
-    const int mouvement = mouvementDeLaTouche(event->key());
+    const int mouvement = mouvementDeLaTouche(event->key(), event->nativeScanCode());
     if (mouvement >= 0) {
         joueur->demanderMouvement(mouvement, false);
     } else if (event->key() == Qt::Key_Control) {
