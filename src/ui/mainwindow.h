@@ -59,6 +59,7 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private slots:
     void affichageDonnee(bool valeur = true);
@@ -71,6 +72,9 @@ private:
     void chargementMap();
     void construireMenus();
     void construirePanneau();
+    // Lets go of every held key and button, as their releases would.
+    void relacherCommandes();
+    void relacherBouton(Qt::MouseButton bouton);
 
     QTimer *timerJeu = nullptr;
     QTimer *timerFPS = nullptr;
@@ -99,6 +103,8 @@ private:
     bool ignorerMouvement = false;
     bool modeVisee = false;
     QPoint positionClic;
+    Qt::MouseButtons boutonsTenus;
+    int curseursCaches = 0;
     QString erreurCarte;
 };
 

@@ -68,6 +68,7 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     if (!joueur)
         return;
+    boutonsTenus |= event->button();
     const int ex = event->pos().x();
     const int ey = event->pos().y();
 
@@ -78,6 +79,7 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
         modeVisee = true;
         positionClic = QPoint(ex, ey);
         QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+        ++curseursCaches;
         if (event->button() == Qt::RightButton)
             joueur->setBoutonDroit(true);
     } else {
@@ -99,9 +101,52 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!joueur)
         return;
-    if (event->button() == Qt::RightButton)
+    relacherBouton(event->button());
+}
+
+void MainWindow::relacherBouton(Qt::MouseButton bouton)
+{
+    boutonsTenus &= ~Qt::MouseButtons(bouton);
+    if (bouton == Qt::RightButton)
         joueur->setBoutonDroit(false);
-    QApplication::restoreOverrideCursor();
+    // Every release shows the cursor again; only the cursors hidden here are
+    // popped, so a release that comes after the window already let go of its
+    // button pops nothing more.
+    if (curseursCaches > 0) {
+        QApplication::restoreOverrideCursor();
+        --curseursCaches;
+    }
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        relacherCommandes();
+}
+
+// Once the window stops hearing the keyboard and mouse (another window took
+// the focus, a dialog or one of its menus opened), the releases of what is
+// held go elsewhere and the player would keep walking, crouching or charging:
+// every held control is let go here, the way its release does it. A jump is
+// not held: it ends by itself.
+void MainWindow::relacherCommandes()
+{
+    if (!joueur)
+        return;
+    // 1. The walking keys.
+    for (int mouvement : {MouvAvant, MouvArriere, MouvGauche, MouvDroite})
+        if (joueur->getMouvement(mouvement))
+            joueur->demanderMouvement(mouvement, false);
+    // 2. Ctrl: stands up, with its line.
+    if (joueur->getMouvement(MouvAccroupi)) {
+        journal() << "Debout";
+        joueur->demanderMouvement(MouvAccroupi, false);
+    }
+    // 3. The mouse buttons, the right one ending the charge.
+    for (quint32 bit = 1; bit != 0 && boutonsTenus; bit <<= 1)
+        if (boutonsTenus.testFlag(Qt::MouseButton(bit)))
+            relacherBouton(Qt::MouseButton(bit));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)
