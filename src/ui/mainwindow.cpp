@@ -70,6 +70,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
     minicarte->setObjectName(QStringLiteral("minicarte"));
 
     construireMenus();
+    construireMenuAide();
     construirePanneau();
 
     timerJeu = new QTimer(this);

@@ -11,6 +11,7 @@
 #include <array>
 
 class QCheckBox;
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +76,11 @@ private:
     // Lets go of every held key and button, as their releases would.
     void relacherCommandes();
     void relacherBouton(Qt::MouseButton bouton);
+    void construireMenuAide();
+    // Shows a help dialog; the game waits while it is open.
+    void ouvrirDialogue(QDialog *dialogue);
+    void afficherCommandes();
+    void afficherAPropos();
 
     QTimer *timerJeu = nullptr;
     QTimer *timerFPS = nullptr;
@@ -105,6 +111,9 @@ private:
     QPoint positionClic;
     Qt::MouseButtons boutonsTenus;
     int curseursCaches = 0;
+    QDialog *dialogueCommandes = nullptr;
+    QDialog *dialogueAPropos = nullptr;
+    bool repriseApresDialogue = false;
     QString erreurCarte;
 };
 

@@ -43,7 +43,7 @@ void TestFenetre::menus()
     for (QAction *a : f->menuBar()->actions())
         titres << a->text();
     QCOMPARE(titres, (QStringList{QStringLiteral("&Fichier"), QStringLiteral("&Edition"),
-                                  QStringLiteral("&Affichage")}));
+                                  QStringLiteral("&Affichage"), QStringLiteral("&Aide")}));
     QMenu *edition = f.enfant<QMenu>("menuEdition");
     QVERIFY(edition);
     QCOMPARE(edition->actions().size(), 1);
@@ -72,6 +72,9 @@ void TestFenetre::actions_data()
                              << true << true << true;
     QTest::newRow("fps") << "actionAfficherFPS" << "&Afficher le FPS" << true << true << true;
     QTest::newRow("minicarte") << "actionAfficherMinicarte" << "&Afficher la minicarte" << true << true << true;
+    QTest::newRow("commandes") << "actionCommandes" << "&Commandes du jeu" << true << false << false;
+    QTest::newRow("a propos") << "actionAPropos" << QString::fromUtf8("\xc3\x80 &propos de Vorlane") << true << false
+                              << false;
 }
 
 void TestFenetre::actions()

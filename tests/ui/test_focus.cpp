@@ -1,15 +1,18 @@
 // Keys and buttons held when the window stops hearing them: another window
-// takes the focus. What was held is let go as its release would, and comes
-// back normally afterwards.
+// takes the focus, a menu or a dialog opens. What was held is let go as its
+// release would, and comes back normally afterwards.
 #include "capturejournal.h"
 #include "fenetretest.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 
 namespace {
 
 enum Controle { Touche, BoutonDroit };
-enum Perte { AutreFenetre };
+enum Perte { AutreFenetre, Menu, Dialogue };
 
 void envoyerSouris(QWidget *cible, QEvent::Type type, Qt::MouseButton bouton, Qt::MouseButtons boutons,
                    const QPoint &pos)
@@ -61,6 +64,12 @@ void TestFocus::relacheAuDepart_data()
     QTest::newRow("Ctrl, autre fenêtre") << int(Touche) << int(Qt::Key_Control) << int(MouvAccroupi)
                                          << int(AutreFenetre) << QStringList{QStringLiteral("Debout ")};
     QTest::newRow("bouton droit, autre fenêtre") << int(BoutonDroit) << 0 << -1 << int(AutreFenetre) << rien;
+    QTest::newRow("S, menu") << int(Touche) << int(Qt::Key_S) << int(MouvArriere) << int(Menu) << rien;
+    QTest::newRow("Ctrl, menu") << int(Touche) << int(Qt::Key_Control) << int(MouvAccroupi) << int(Menu)
+                                << QStringList{QStringLiteral("Debout ")};
+    QTest::newRow("bouton droit, menu") << int(BoutonDroit) << 0 << -1 << int(Menu) << rien;
+    QTest::newRow("Z, dialogue") << int(Touche) << int(Qt::Key_Z) << int(MouvAvant) << int(Dialogue) << rien;
+    QTest::newRow("bouton droit, dialogue") << int(BoutonDroit) << 0 << -1 << int(Dialogue) << rien;
 }
 
 void TestFocus::relacheAuDepart()
@@ -97,6 +106,20 @@ void TestFocus::relacheAuDepart()
         QVERIFY(activer(&autre));
         QVERIFY(!f->isActiveWindow());
         break;
+    case Menu: {
+        QMenu *menu = f.enfant<QMenu>("menuAffichage");
+        menu->popup(f->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        break;
+    }
+    case Dialogue: {
+        f.enfant<QAction>("actionCommandes")->trigger();
+        QDialog *dialogue = f.enfant<QDialog>("dialogueCommandes");
+        QVERIFY(dialogue && dialogue->isVisible());
+        dialogue->reject();
+        break;
+    }
     }
 
     // Let go, as the release would have done it.
