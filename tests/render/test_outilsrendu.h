@@ -17,6 +17,9 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMatrix4x4>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QWidget>
@@ -83,6 +86,88 @@ inline QPoint projeter(const QMatrix4x4 &m, const QVector3D &point, QSize taille
                   int((1.0f - ndc.y()) * 0.5f * taille.height()));
 }
 
+// The same, unrounded: x to the right, y downwards, in pixels.
+inline QPointF projeterF(const QMatrix4x4 &m, const QVector3D &point, QSize taille)
+{
+    const QVector3D ndc = m.map(point);
+    return QPointF((ndc.x() + 1.0f) * 0.5f * taille.width(), (1.0f - ndc.y()) * 0.5f * taille.height());
+}
+
+// The part of the screen a world box covers, the box lying wholly in front
+// of the camera.
+inline QRectF boiteAEcran(const QMatrix4x4 &m, const QVector3D &min, const QVector3D &max, QSize taille)
+{
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int coin = 0; coin < 8; ++coin) {
+        const QVector3D p((coin & 1) ? max.x() : min.x(), (coin & 2) ? max.y() : min.y(),
+                          (coin & 4) ? max.z() : min.z());
+        const QPointF e = projeterF(m, p, taille);
+        x0 = coin ? std::min(x0, e.x()) : e.x();
+        y0 = coin ? std::min(y0, e.y()) : e.y();
+        x1 = coin ? std::max(x1, e.x()) : e.x();
+        y1 = coin ? std::max(y1, e.y()) : e.y();
+    }
+    return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+// The smallest rectangle holding every pixel that is not black.
+inline QRect silhouette(const QImage &image, int seuil = 30)
+{
+    int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({qRed(p), qGreen(p), qBlue(p)}) <= seuil)
+                continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// Whether the lit pixels fill the given screen rectangle, to within a
+// pixel or two at each edge.
+inline bool memeRectangle(const QRect &pixels, const QRectF &attendu, double tolerance = 2.0)
+{
+    return !pixels.isNull() && qAbs(pixels.left() - attendu.left()) <= tolerance &&
+           qAbs(pixels.right() + 1 - attendu.right()) <= tolerance &&
+           qAbs(pixels.top() - attendu.top()) <= tolerance &&
+           qAbs(pixels.bottom() + 1 - attendu.bottom()) <= tolerance;
+}
+
+inline QString decrire(const QRectF &r)
+{
+    return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
+}
+
+// A matrix of the current GL context: GL_MODELVIEW_MATRIX or GL_PROJECTION_MATRIX.
+inline QMatrix4x4 matriceGL(GLenum quelle)
+{
+    GLfloat m[16];
+    glGetFloatv(quelle, m);
+    return QMatrix4x4(m).transposed();  // GL keeps columns first
+}
+
+// Whether two matrices agree entry by entry.
+inline bool memeMatrice(const QMatrix4x4 &a, const QMatrix4x4 &b, float tolerance = 1e-4f)
+{
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if (qAbs(a(i, j) - b(i, j)) > tolerance * std::max(1.0f, qAbs(b(i, j))))
+                return false;
+    return true;
+}
+
+inline QString decrire(const QMatrix4x4 &m)
+{
+    QString s;
+    for (int i = 0; i < 4; ++i)
+        s += QStringLiteral("[%1 %2 %3 %4]").arg(m(i, 0)).arg(m(i, 1)).arg(m(i, 2)).arg(m(i, 3));
+    return s;
+}
+
 // The point of the ground z = 0 seen at the centre of a pixel.
 inline QVector3D versSol(const QMatrix4x4 &m, QPoint pixel, QSize taille)
 {
@@ -110,6 +195,35 @@ protected:
         glGenTextures(7, pris);
         OpenGLWidget::initializeGL();
     }
+};
+
+// A view that draws only the frames a test asks for: until then, the paints
+// the window system asks for when it is shown clear the screen and draw
+// nothing, so the frame counter and the light it turns have not moved.
+class VueRetenue : public OpenGLWidget
+{
+public:
+    using OpenGLWidget::OpenGLWidget;
+
+    // Draws n real frames, one after the other.
+    void dessiner(int n = 1)
+    {
+        permis = true;
+        for (int i = 0; i < n; ++i)
+            updateGL();
+    }
+
+protected:
+    void paintGL() override
+    {
+        if (permis)
+            OpenGLWidget::paintGL();
+        else
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+private:
+    bool permis = false;
 };
 
 // A temporary world: the working directory is moved into it for its life.
@@ -174,6 +288,17 @@ public:
     {
         objets.push_back(std::make_unique<Objet>(visible, position, Vecteur(), false, Vecteur(1, 1, 1),
                                                  false, nom, mesh, texture, true, 1, 1));
+        liste.push_back(objets.back().get());
+        return objets.back().get();
+    }
+
+    // An object with every drawing setting given: orientation, UV map or
+    // picture repeated over each face.
+    Objet *objetDessine(const QString &nom, Vecteur position, Vecteur orientation, const QString &mesh,
+                        const QString &texture, bool uvMap, int repeatX = 1, int repeatY = 1)
+    {
+        objets.push_back(std::make_unique<Objet>(true, position, orientation, false, Vecteur(1, 1, 1),
+                                                 false, nom, mesh, texture, uvMap, repeatX, repeatY));
         liste.push_back(objets.back().get());
         return objets.back().get();
     }
