@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -22,13 +26,43 @@
 // is the keyword. Nothing is allocated per line: fields are byte ranges of
 // the file and numbers are read from them in place.
 //
+// A line is a face line when its keyword is "f". The spaces and tabs at the
+// end of a face line are not corners: the line reads as the same line
+// without them. Any other empty field (a doubled space) is a corner, and an
+// empty corner is ill-formed; the data lines keep every field, empty ones
+// included.
+//
+// A corner index counts from 1, or back from the data read so far when it
+// is negative: -1 is the last "v" (or "vt", "vn") line above the face. 0
+// names nothing. Only the lines above a face count, so a file of several
+// objects, each with its data lines followed by its faces, reads as written.
+//
+// A face line of n > 4 corners is stored as a fan of faces from its first
+// corner: corners (0, 1, 2, 3), then (0, 3, 4, 5), (0, 5, 6, 7) ..., the last
+// one of 3 corners when n is odd, ceil((n - 2) / 2) faces in all. Each keeps
+// the line's normal (that of its first corner) and its own corners' texture
+// pairs, so that a convex polygon is covered exactly once. nbFaces and
+// nbSommetsFace count and describe the faces stored, so the drawing only
+// ever meets faces of 3 or 4 corners, apart from the faces of 0, 1 or 2
+// corners, which are stored as they are and not drawn. The counting pass
+// counts the corners of every face line to make room for its pieces.
+//
 // The filling pass refuses, as an ill-formed file, anything that would make
 // it read outside a list: a corner reference to a vertex, texture pair or
-// normal that does not exist or is not yet read (only lines above a face
-// count), a required subfield that is missing, empty or not a number, a face
-// line without any corner in a file with normals, a data line with too few
-// numbers. Without normals, a face line without any corner is a face of 0
-// corners.
+// normal that does not exist or is not yet read, a required subfield that is
+// missing, empty or not a number, a face line without any corner in a file
+// with normals, a data line with too few numbers. Without normals, a face
+// line without any corner is a face of 0 corners. A refusal records the line
+// at fault and the reason (MeshLu::diagnostic); the line is read again, by a
+// plain reading, only to tell the reason.
+
+// The corner reading is written once for the first four corners of a face
+// and for the corners after them; it must stay inside the line loop.
+#if defined(__GNUC__)
+#define TOUJOURS_EN_LIGNE inline __attribute__((always_inline))
+#else
+#define TOUJOURS_EN_LIGNE inline
+#endif
 
 namespace {
 
@@ -177,7 +211,8 @@ inline const char *reelSimple(const char *p, const char *fin, float *valeur)
     return p;
 }
 
-// Reads 1 to 9 digits at p; returns where they end, or null.
+// Reads 1 to 9 digits at p; returns where they end, or null. Negative
+// indices, which few exporters write, go through the general path.
 inline const char *entierSimple(const char *p, const char *fin, long long *valeur)
 {
     const char *debut = p;
@@ -191,7 +226,7 @@ inline const char *entierSimple(const char *p, const char *fin, long long *valeu
 }
 
 // The subfields of a corner reference that a face reads: p always, t and n
-// when asked for (1-based, as written).
+// when asked for (as written, positive in this form).
 struct CoinLu
 {
     long long p = 0;
@@ -203,7 +238,7 @@ struct CoinLu
 // '/' between subfields; the subfields not read may hold anything). Returns
 // what stopped the field, as couperChamp does, or null when the field is
 // not in that form, in which case the general path reads it.
-inline const char *coinSimple(const char *d, const char *fin, bool lireT, bool lireN, CoinLu *coin)
+TOUJOURS_EN_LIGNE const char *coinSimple(const char *d, const char *fin, bool lireT, bool lireN, CoinLu *coin)
 {
     const char *q = entierSimple(d, fin, &coin->p);
     if (!q)
@@ -245,22 +280,104 @@ inline float reel(const char *d, const char *f)
     return std::isfinite(v) ? v : 0.0f;
 }
 
-// A 1-based index into a list of which `disponibles` entries are read;
-// returns the 0-based index, or -1 when it names no entry.
-inline long long indice(const char *d, const char *f, std::size_t disponibles)
+// The entry of a list of which `lus` entries are read so far that an index
+// written in a face names: 1 is the first, -1 the last read. Returns its
+// 0-based position, or -1 when it names none (0, or beyond the list either way).
+inline long long entreeDesignee(long long i, std::size_t lus)
+{
+    const auto n = static_cast<long long>(lus);
+    if (i > 0)
+        return i <= n ? i - 1 : -1;
+    return (i < 0 && -i <= n) ? n + i : -1;
+}
+
+// The same for an index field [d, f) read by the general path.
+inline long long indice(const char *d, const char *f, std::size_t lus)
 {
     bool ok = false;
     const int i = lireEntier(d, f, &ok);
-    if (!ok || i < 1 || static_cast<std::size_t>(i) > disponibles)
-        return -1;
-    return i - 1;
+    return ok ? entreeDesignee(i, lus) : -1;
 }
 
-// Whether a 1-based index read by a fast path names one of `disponibles` entries.
-inline bool designe(long long i, std::size_t disponibles)
+inline bool estBlanc(char c) { return c == ' ' || c == '\t'; }
+
+// Whether only spaces and tabs stand between d and the end of its line (the
+// '\n', a '\r' before it, or the end of the data): a face line's end, where
+// blanks are not corners.
+inline bool resteBlanc(const char *d, const char *fin)
 {
-    return i >= 1 && static_cast<unsigned long long>(i) <= disponibles;
+    for (; d != fin; ++d) {
+        if (*d == '\n')
+            return true;
+        if (*d == '\r')
+            return d + 1 == fin || d[1] == '\n';
+        if (!estBlanc(*d))
+            return false;
+    }
+    return true;
 }
+
+// The end of a face line's text [ligne, finLigne) without its final spaces
+// and tabs; never before the keyword.
+inline const char *sansBlancsFinaux(const char *ligne, const char *finLigne)
+{
+    if (estBlanc(finLigne[-1])) {
+        while (finLigne - ligne > 1 && estBlanc(finLigne[-1]))
+            --finLigne;
+    }
+    return finLigne;
+}
+
+// The number of spaces in [d, f), which lies inside [d, finDonnees). Face
+// lines are short, so this costs the counting pass a few vector operations
+// per face: sixteen bytes at a time, the last block masked to the line when
+// the data goes on beyond it, byte by byte otherwise.
+#if defined(__SSE2__) && defined(__x86_64__)
+inline std::int64_t nbEspaces(const char *d, const char *f, const char *finDonnees)
+{
+    static const signed char masques[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                            -1, -1, -1, -1, -1, 0,  0,  0,  0,  0,  0,
+                                            0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m128i espace = _mm_set1_epi8(' ');
+    const __m128i zero = _mm_setzero_si128();
+    std::int64_t n = 0;
+    // Each byte of acc counts the spaces of its column, over 255 blocks at most.
+    auto ajouter = [&](__m128i acc) {
+        const __m128i s = _mm_sad_epu8(acc, zero);
+        n += _mm_cvtsi128_si64(s) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s));
+    };
+    __m128i acc = zero;
+    int blocs = 0;
+    for (; f - d >= 16; d += 16) {
+        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d));
+        acc = _mm_sub_epi8(acc, _mm_cmpeq_epi8(octets, espace));
+        if (++blocs == 255) {
+            ajouter(acc);
+            acc = zero;
+            blocs = 0;
+        }
+    }
+    const std::ptrdiff_t reste = f - d;
+    if (reste != 0 && finDonnees - d >= 16) {
+        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d));
+        const __m128i masque = _mm_loadu_si128(reinterpret_cast<const __m128i *>(masques + 16 - reste));
+        acc = _mm_sub_epi8(acc, _mm_and_si128(_mm_cmpeq_epi8(octets, espace), masque));
+        d = f;
+    }
+    ajouter(acc);
+    for (; d != f; ++d)
+        n += *d == ' ';
+    return n;
+}
+#else
+inline std::int64_t nbEspaces(const char *d, const char *f, const char *)
+{
+    return std::count(d, f, ' ');
+}
+#endif
+
+// The faces a face line of n corners is stored as.
+inline std::int64_t nbMorceaux(std::int64_t n) { return n <= 4 ? 1 : (n - 1) >> 1; }
 
 using Position = std::array<float, 3>;
 using Paire = std::array<float, 2>;
@@ -405,8 +522,96 @@ void grandesPages(std::vector<T> &liste)
 
 inline int borne(std::int64_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
-// The filling pass; false when the file is ill-formed (see above).
-bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu)
+// What reading one corner reference of a face line gave.
+enum class Coin { Lu, FinDeLigne, Defaut };
+
+// The lists a face line's corners name, as read so far.
+struct ListesLues
+{
+    const std::vector<Position> &positions;
+    const std::vector<Paire> &paires;
+    const std::vector<NormaleFace> &normales;
+    bool lireT;
+};
+
+// Reads the corner reference that follows the space at champs.sep: its
+// vertex, its texture pair with a UV map, its normal when lireN. FinDeLigne
+// when only blanks are left on the line, which are not a corner.
+TOUJOURS_EN_LIGNE Coin lireCoin(LigneLue &champs, const ListesLues &l, bool lireN, const Position *&sommet,
+                       const Paire *&paire, const NormaleFace *&normale)
+{
+    const bool lireT = l.lireT;
+    CoinLu coin;
+    if (const char *apres = coinSimple(champs.sep + 1, champs.fin, lireT, lireN, &coin)) {
+        champs.sep = apres;
+        const long long iP = entreeDesignee(coin.p, l.positions.size());
+        if (iP < 0)
+            return Coin::Defaut;
+        sommet = l.positions.data() + iP;
+        if (lireT) {
+            const long long iT = entreeDesignee(coin.t, l.paires.size());
+            if (iT < 0)
+                return Coin::Defaut;
+            paire = l.paires.data() + iT;
+        }
+        if (lireN) {
+            const long long iN = entreeDesignee(coin.n, l.normales.size());
+            if (iN < 0)
+                return Coin::Defaut;
+            normale = l.normales.data() + iN;
+        }
+        return Coin::Lu;
+    }
+    if (resteBlanc(champs.sep + 1, champs.fin))
+        return Coin::FinDeLigne;
+    const char *d;
+    const char *f;
+    if (!champs.suivant(&d, &f))
+        return Coin::Defaut;
+    const char *finP = finSousChamp(d, f);
+    const long long iP = indice(d, finP, l.positions.size());
+    if (iP < 0)
+        return Coin::Defaut;
+    sommet = l.positions.data() + iP;
+    if (!lireT && !lireN)
+        return Coin::Lu;
+    // The t subfield: present whenever a later one is read.
+    if (finP == f)
+        return Coin::Defaut;
+    const char *debutT = finP + 1;
+    const char *finT = finSousChamp(debutT, f);
+    if (lireT) {
+        const long long iT = indice(debutT, finT, l.paires.size());
+        if (iT < 0)
+            return Coin::Defaut;
+        paire = l.paires.data() + iT;
+    }
+    if (lireN) {
+        if (finT == f)
+            return Coin::Defaut;
+        const char *debutN = finT + 1;
+        const long long iN = indice(debutN, finSousChamp(debutN, f), l.normales.size());
+        if (iN < 0)
+            return Coin::Defaut;
+        normale = l.normales.data() + iN;
+    }
+    return Coin::Lu;
+}
+
+// Where the filling pass stopped on an ill-formed line: the line, its
+// number (from 1) and how many entries of each list were read above it.
+struct Defaut
+{
+    const char *ligne = nullptr;
+    std::int64_t numero = 0;
+    std::size_t nbPositions = 0;
+    std::size_t nbPaires = 0;
+    std::size_t nbNormales = 0;
+};
+
+// The filling pass; false when the file is ill-formed (see above), with
+// *defaut telling where.
+bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu, Defaut *defaut)
 {
     const auto nbFaces = static_cast<std::size_t>(lu.nbFaces);
     std::vector<Position> positions;
@@ -427,9 +632,17 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
     grandesPages(normales);
 
     const bool lireNormales = lu.possedeNormales;
+    const ListesLues listes{positions, paires, normales, isTextureUVmap};
     CopieDesFaces copie(lu);
     std::size_t face = 0;
-    for (const char *p = debut; p != fin;) {
+    std::int64_t numero = 0;
+    const char *p = debut;
+    auto refuser = [&]() {
+        *defaut = Defaut{p, numero, positions.size(), paires.size(), normales.size()};
+        return false;
+    };
+    for (; p != fin;) {
+        ++numero;
         const char *sep;
         const char *finMot = couperChamp(p, fin, &sep);
         const MotCle mot = motCle(p, finMot);
@@ -440,96 +653,75 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
         case MotCle::Sommet: {
             Position v;
             if (!lireReels(champs, v) || !ajouterDonnee(positions, v))
-                return false;
+                return refuser();
             break;
         }
         case MotCle::CoordTexture: {
             Paire t;
             if (!lireReels(champs, t) || !ajouterDonnee(paires, t))
-                return false;
+                return refuser();
             break;
         }
         case MotCle::Normale: {
             NormaleFace n;
             if (!lireReels(champs, n) || !ajouterDonnee(normales, n))
-                return false;
+                return refuser();
             break;
         }
         case MotCle::Face: {
-            // Both passes cut the same lines, so there is room for each face.
-            if (face >= nbFaces)
-                return false;
-            // Up to four corner references are read; the fields after them
-            // are only counted.
-            FaceLue &lue = copie.nouvelle();
-            lue = FaceLue{};
+            // Up to four corner references fill the face; the line's other
+            // corners, if any, go to the next faces of its fan (see above).
+            FaceLue *lue = &copie.nouvelle();
+            *lue = FaceLue{};
             int k = 0;
+            Coin lu4 = Coin::Lu;
             for (; k < 4 && champs.sep != champs.fin && *champs.sep == ' '; ++k) {
-                const bool lireT = isTextureUVmap;
-                const bool lireN = k == 0 && lireNormales;
-                CoinLu coin;
-                if (const char *apres = coinSimple(champs.sep + 1, champs.fin, lireT, lireN, &coin)) {
-                    champs.sep = apres;
-                    if (!designe(coin.p, positions.size()))
-                        return false;
-                    lue.sommets[k] = positions.data() + (coin.p - 1);
-                    if (lireT) {
-                        if (!designe(coin.t, paires.size()))
-                            return false;
-                        lue.paires[k] = paires.data() + (coin.t - 1);
-                    }
-                    if (lireN) {
-                        if (!designe(coin.n, normales.size()))
-                            return false;
-                        lue.normale = normales.data() + (coin.n - 1);
-                    }
-                    continue;
-                }
-                const char *d;
-                const char *f;
-                if (!champs.suivant(&d, &f))
-                    return false;
-                const char *finP = finSousChamp(d, f);
-                const long long iP = indice(d, finP, positions.size());
-                if (iP < 0)
-                    return false;
-                lue.sommets[k] = positions.data() + iP;
-                if (!isTextureUVmap && !(k == 0 && lireNormales))
-                    continue;
-                // The t subfield: present whenever a later one is read.
-                if (finP == f)
-                    return false;
-                const char *debutT = finP + 1;
-                const char *finT = finSousChamp(debutT, f);
-                if (isTextureUVmap) {
-                    const long long iT = indice(debutT, finT, paires.size());
-                    if (iT < 0)
-                        return false;
-                    lue.paires[k] = paires.data() + iT;
-                }
-                if (k == 0 && lireNormales) {
-                    if (finT == f)
-                        return false;
-                    const char *debutN = finT + 1;
-                    const long long iN = indice(debutN, finSousChamp(debutN, f), normales.size());
-                    if (iN < 0)
-                        return false;
-                    lue.normale = normales.data() + iN;
-                }
+                lu4 = lireCoin(champs, listes, k == 0 && lireNormales, lue->sommets[k], lue->paires[k], lue->normale);
+                if (lu4 != Coin::Lu)
+                    break;
             }
+            if (lu4 == Coin::Defaut)
+                return refuser();
             // A bare "f" is a face of no corner: stored, never drawn. With
             // normals in the file its first corner must name one, so there
             // it is ill-formed.
             if (k == 0 && lireNormales)
-                return false;
-            std::int64_t nbCoins = k;
-            if (champs.sep != champs.fin && *champs.sep == ' ') {
-                const char *q = champs.sep;
-                for (; q != champs.fin && *q != '\n'; ++q)
-                    nbCoins += *q == ' ';
-                champs.sep = q;
+                return refuser();
+            int place = k;
+            if (k == 4 && lu4 == Coin::Lu) {
+                const Position *premier = lue->sommets[0];
+                const Paire *pairePremier = lue->paires[0];
+                while (champs.sep != champs.fin && *champs.sep == ' ') {
+                    const Position *sommet = nullptr;
+                    const Paire *paire = nullptr;
+                    const NormaleFace *sansNormale = nullptr;
+                    const Coin c = lireCoin(champs, listes, false, sommet, paire, sansNormale);
+                    if (c == Coin::Defaut)
+                        return refuser();
+                    if (c == Coin::FinDeLigne)
+                        break;
+                    if (place == 4) {
+                        // Both passes cut the same lines, so there is room for each face.
+                        if (face >= nbFaces)
+                            return refuser();
+                        const FaceLue suivante{{premier, lue->sommets[3]},
+                                               {pairePremier, lue->paires[3]},
+                                               lue->normale};
+                        lu.nbSommetsFace.push_back(4);
+                        copie.ajouter();
+                        ++face;
+                        lue = &copie.nouvelle();
+                        *lue = suivante;
+                        place = 2;
+                    }
+                    lue->sommets[place] = sommet;
+                    lue->paires[place] = paire;
+                    ++place;
+                }
             }
-            lu.nbSommetsFace.push_back(borne(nbCoins));
+            if (face >= nbFaces)
+                return refuser();
+            lu.nbSommetsFace.push_back(place);
             copie.ajouter();
             ++face;
             break;
@@ -541,8 +733,10 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
     return true;
 }
 
-// The corner count of every face line: one corner reference per space, the
-// fields after the keyword.
+// The corner count of every face stored, as the filling pass gives it: a
+// face line has one corner reference per space before its final blanks, and
+// one of more than four corners gives faces of 4 corners and, when its count
+// is odd, a last one of 3.
 std::vector<int> nombresDeCoins(const char *debut, const char *fin)
 {
     std::vector<int> nombres;
@@ -550,10 +744,142 @@ std::vector<int> nombresDeCoins(const char *debut, const char *fin)
         const char *finLigne;
         const char *ligne = p;
         p = couperLigne(p, fin, &finLigne);
-        if (motCle(ligne, finLigne) == MotCle::Face)
-            nombres.push_back(borne(std::count(ligne + 1, finLigne, ' ')));
+        if (motCle(ligne, finLigne) != MotCle::Face)
+            continue;
+        const std::int64_t n = nbEspaces(ligne, sansBlancsFinaux(ligne, finLigne), fin);
+        if (n <= 4) {
+            nombres.push_back(static_cast<int>(n));
+            continue;
+        }
+        for (std::int64_t m = nbMorceaux(n); m > 1; --m)
+            nombres.push_back(4);
+        nombres.push_back(n % 2 ? 3 : 4);
     }
     return nombres;
+}
+
+// --- Why a file is refused -----------------------------------------------
+// Only run on a refusal: a plain reading of the line at fault, which finds
+// the first fault in the order the filling pass meets them.
+
+QString u(const char *texte) { return QString::fromUtf8(texte); }
+
+// A list of the file, as the reasons name it.
+struct Liste
+{
+    const char *indice;  // "indice de sommet"
+    const char *aucun;   // "aucun sommet lu"
+    const char *un;      // "1 sommet lu"
+    const char *plus;    // "%1 sommets lus"
+};
+const Liste listeSommets{"indice de sommet", "aucun sommet lu", "1 sommet lu", "%1 sommets lus"};
+const Liste listePaires{"indice de coordonnée de texture", "aucune coordonnée de texture lue",
+                        "1 coordonnée de texture lue", "%1 coordonnées de texture lues"};
+const Liste listeNormales{"indice de normale", "aucune normale lue", "1 normale lue", "%1 normales lues"};
+
+QString entreesLues(const Liste &l, std::size_t n)
+{
+    if (n == 0)
+        return u(l.aucun);
+    return n == 1 ? u(l.un) : u(l.plus).arg(static_cast<qulonglong>(n));
+}
+
+// A piece of the file quoted in a reason, cut when long.
+QString cite(const char *d, const char *f)
+{
+    const std::ptrdiff_t max = 24;
+    const bool coupe = f - d > max;
+    return QLatin1Char('"') + QString::fromUtf8(d, static_cast<int>(coupe ? max : f - d))
+        + (coupe ? u("…\"") : QStringLiteral("\""));
+}
+
+// What is wrong with the index field [d, f) of a corner, or an empty text.
+QString defautIndice(std::size_t coin, const Liste &l, const char *d, const char *f, std::size_t lus)
+{
+    const QString debut = u("coin %1 : %2 ").arg(static_cast<qulonglong>(coin)).arg(u(l.indice));
+    if (d == f)
+        return debut + u("vide");
+    bool ok = false;
+    const int i = lireEntier(d, f, &ok);
+    if (!ok)
+        return debut + u("illisible ") + cite(d, f);
+    if (i == 0)
+        return debut + u("0 : les indices partent de 1, ou de -1 pour le dernier lu");
+    if (entreeDesignee(i, lus) < 0)
+        return debut + u("%1 hors de la liste (%2 au-dessus de cette ligne)").arg(i).arg(entreesLues(l, lus));
+    return QString();
+}
+
+QString raisonDuDefaut(const Defaut &defaut, const char *fin, bool isTextureUVmap, bool possedeNormales)
+{
+    const char *finLigne;
+    couperLigne(defaut.ligne, fin, &finLigne);
+    const char *sep;
+    const char *finMot = couperChamp(defaut.ligne, fin, &sep);
+    const MotCle mot = motCle(defaut.ligne, finMot);
+
+    // The fields after the keyword, cut at every space.
+    std::vector<std::pair<const char *, const char *>> champs;
+    const char *finTexte = mot == MotCle::Face ? sansBlancsFinaux(defaut.ligne, finLigne) : finLigne;
+    for (const char *d = finMot; d != finTexte;) {
+        const char *e = std::find(d + 1, finTexte, ' ');
+        champs.emplace_back(d + 1, e);
+        d = e;
+    }
+
+    auto incomplete = [&](const char *motCle, int attendus) {
+        const int trouves = static_cast<int>(champs.size());
+        return u("ligne %1 incomplète : %2 nombres attendus, %3 trouvé%4")
+            .arg(u(motCle)).arg(attendus).arg(trouves).arg(trouves > 1 ? u("s") : QString());
+    };
+    switch (mot) {
+    case MotCle::Sommet:
+        return incomplete("v", 3);
+    case MotCle::CoordTexture:
+        return incomplete("vt", 2);
+    case MotCle::Normale:
+        return incomplete("vn", 3);
+    case MotCle::Autre:
+        break;
+    case MotCle::Face: {
+        if (champs.empty() && possedeNormales)
+            return u("face sans coin alors que le fichier a des normales (lignes vn) : "
+                     "le premier coin doit en désigner une");
+        for (std::size_t k = 0; k < champs.size(); ++k) {
+            const char *d = champs[k].first;
+            const char *f = champs[k].second;
+            if (d == f)
+                return u("coin %1 vide : deux espaces de suite").arg(static_cast<qulonglong>(k + 1));
+            const char *finP = finSousChamp(d, f);
+            QString r = defautIndice(k + 1, listeSommets, d, finP, defaut.nbPositions);
+            if (!r.isEmpty())
+                return r;
+            const bool lireN = k == 0 && possedeNormales;
+            if (!isTextureUVmap && !lireN)
+                continue;
+            const char *debutT = finP == f ? nullptr : finP + 1;
+            const char *finT = debutT ? finSousChamp(debutT, f) : nullptr;
+            if (isTextureUVmap) {
+                if (!debutT)
+                    return u("coin %1 : pas d'indice de coordonnée de texture, que l'UV map demande")
+                        .arg(static_cast<qulonglong>(k + 1));
+                r = defautIndice(k + 1, listePaires, debutT, finT, defaut.nbPaires);
+                if (!r.isEmpty())
+                    return r;
+            }
+            if (lireN) {
+                if (!debutT || finT == f)
+                    return u("coin 1 : pas d'indice de normale, que le premier coin doit donner "
+                             "quand le fichier a des normales (lignes vn)");
+                r = defautIndice(1, listeNormales, finT + 1, finSousChamp(finT + 1, f), defaut.nbNormales);
+                if (!r.isEmpty())
+                    return r;
+            }
+        }
+        break;
+    }
+    }
+    return u("ligne mal formée");
 }
 
 } // namespace
@@ -586,7 +912,7 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
             ++nbNormales;
             break;
         case MotCle::Face:
-            ++nbFaces;
+            nbFaces += nbMorceaux(nbEspaces(ligne, sansBlancsFinaux(ligne, finLigne), fin));
             break;
         }
     }
@@ -596,25 +922,35 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
     lu.nbNormales = borne(nbNormales);
     lu.possedeNormales = nbNormales > 0;
 
-    // A failure keeps the counts, the corner count of every face line, and
-    // no face data.
-    auto echec = [&](MeshLu::Resultat resultat) {
+    // A failure keeps the counts, the corner count of every face, no face
+    // data, and tells why.
+    auto echec = [&](MeshLu::Resultat resultat, std::int64_t ligne, const QString &raison) {
         viderFaces(lu);
         lu.nbSommetsFace = nombresDeCoins(debut, fin);
         lu.resultat = resultat;
+        lu.diagnostic.ligne = borne(ligne);
+        lu.diagnostic.raison = raison;
         return lu;
     };
-    if (lu.nbFaces == 0 || lu.nbSommets == 0)
-        return echec(MeshLu::FormatIncorrect);
+    if (lu.nbFaces == 0 && lu.nbSommets == 0)
+        return echec(MeshLu::FormatIncorrect, 0, u("ni face (ligne f) ni sommet (ligne v)"));
+    if (lu.nbFaces == 0)
+        return echec(MeshLu::FormatIncorrect, 0, u("aucune face (ligne f)"));
+    if (lu.nbSommets == 0)
+        return echec(MeshLu::FormatIncorrect, 0, u("aucun sommet (ligne v)"));
     if (isTextureUVmap && lu.nbCoordTexture == 0)
-        return echec(MeshLu::SansCoordTexture);
+        return echec(MeshLu::SansCoordTexture, 0,
+                     u("aucune coordonnée de texture (ligne vt) pour l'UV map"));
     // Counts beyond the range of the object's fields cannot be stored.
     if (nbFaces > INT_MAX || nbSommets > INT_MAX || nbCoordTexture > INT_MAX || nbNormales > INT_MAX)
-        return echec(MeshLu::FormatIncorrect);
+        return echec(MeshLu::FormatIncorrect, 0, u("plus de 2147483647 faces, sommets, "
+                                                   "coordonnées de texture ou normales"));
 
     // The filling pass counts the corners of the faces as it reads them.
-    if (!remplir(debut, fin, isTextureUVmap, lu))
-        return echec(MeshLu::FormatIncorrect);
+    Defaut defaut;
+    if (!remplir(debut, fin, isTextureUVmap, lu, &defaut))
+        return echec(MeshLu::FormatIncorrect, defaut.numero,
+                     raisonDuDefaut(defaut, fin, isTextureUVmap, lu.possedeNormales));
     lu.resultat = MeshLu::Ok;
     return lu;
 }
@@ -622,8 +958,11 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
 MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap)
 {
     QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        return MeshLu();
+    if (!f.open(QIODevice::ReadOnly)) {
+        MeshLu lu;
+        lu.diagnostic.raison = QString::fromUtf8("le fichier ne peut pas être ouvert");
+        return lu;
+    }
     // A regular file is mapped; anything that cannot be (an empty file, a
     // device) is read.
     const qint64 taille = f.size();

@@ -13,11 +13,14 @@ struct MeshLu
     enum Resultat {
         Ok,               // the file was read completely
         NonOuvert,        // the file cannot be opened (ERREUR 03)
-        FormatIncorrect,  // no face, no vertex, or a reference outside its list (ERREUR 04)
+        FormatIncorrect,  // no face, no vertex, or an ill-formed line (ERREUR 04)
         SansCoordTexture  // UV map asked for and no texture coordinates (ERREUR 05)
     };
 
     Resultat resultat = NonOuvert;
+    // The faces stored: a face line of more than four corners is stored as
+    // several faces of three or four corners (see chargeurmesh.cpp), so
+    // nbFaces and nbSommetsFace count those.
     int nbFaces = 0;
     int nbSommets = 0;
     int nbCoordTexture = 0;
@@ -28,6 +31,8 @@ struct MeshLu
     std::vector<CoinsFace> sommetsFaces;
     std::vector<CoordsFace> coordTextureFaces;
     std::vector<NormaleFace> normalesFaces;
+    // Set when resultat is not Ok: the line at fault and why.
+    DiagnosticMesh diagnostic;
 };
 
 // Reads a mesh file.

@@ -49,6 +49,7 @@ void Objet::chargerMesh()
     sommetsFaces = std::move(lu.sommetsFaces);
     coordTextureFaces = std::move(lu.coordTextureFaces);
     normalesFaces = std::move(lu.normalesFaces);
+    diagnosticMesh = std::move(lu.diagnostic);
 
     switch (lu.resultat) {
     case MeshLu::Ok:

@@ -14,6 +14,16 @@ using CoinsFace = std::array<std::array<float, 3>, 4>;   // positions
 using CoordsFace = std::array<std::array<float, 2>, 4>;  // texture coordinates
 using NormaleFace = std::array<float, 3>;
 
+// Why a mesh file was refused: the line at fault (1-based; 0 when the fault
+// is the file as a whole: it cannot be opened, or it lacks faces, vertices
+// or, for a UV map, texture coordinates) and the reason, in French. Empty
+// after a successful load.
+struct DiagnosticMesh
+{
+    int ligne = 0;
+    QString raison;
+};
+
 // One object of the world: a named, placed, textured mesh with an optional
 // axis-aligned collision box spanning position .. position + diagCollisionBox.
 // The box ignores the orientation, which only turns the drawn mesh.
@@ -59,6 +69,7 @@ public:
     const std::vector<CoinsFace> &getSommetsFaces() const { return sommetsFaces; }
     const std::vector<CoordsFace> &getCoordTextureFaces() const { return coordTextureFaces; }
     const std::vector<NormaleFace> &getNormalesFaces() const { return normalesFaces; }
+    const DiagnosticMesh &getDiagnosticMesh() const { return diagnosticMesh; }
 
     // Texture.
     bool getTextureChargee() const { return textureChargee; }
@@ -113,6 +124,7 @@ protected:
     int repeatTextX = 1;
     int repeatTextY = 1;
     bool meshCharge = false;
+    DiagnosticMesh diagnosticMesh;
     QString fichierTexture;
     QImage imageTexture;
     QImage imageTextureGL;

@@ -92,6 +92,7 @@ Entiers compteurs(const Objet &o)
 Entiers versEntiers(const std::vector<int> &v) { return Entiers(v.begin(), v.end()); }
 
 const QByteArray V3 = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+const QByteArray V5 = "v 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nv 5 0 0\n";
 const QByteArray T3 = "vt 0 0\nvt 1 0\nvt 0 1\n";
 const QByteArray N1 = "vn 0 0 1\n";
 
@@ -112,6 +113,9 @@ private slots:
     void finsDeLigneCRLF();
     void malformes_data();
     void malformes();
+    void raisons_data();
+    void raisons();
+    void diagnosticDeLObjet();
     void mutationsAleatoires();
 };
 
@@ -280,9 +284,68 @@ void TestChargeurMesh::lecture_data()
     QTest::newRow("face de deux coins")
         << QByteArray(V3 + "f 2 3\n") << false << Entiers{1, 3, 0, 0} << Entiers{2}
         << coins({{1, 0, 0}, {0, 1, 0}}) << zeros(8) << zeros(3);
-    QTest::newRow("face de cinq coins: quatre lus")
-        << QByteArray("v 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nf 1 2 3 4 99\n") << false << Entiers{1, 4, 0, 0}
-        << Entiers{5} << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}) << zeros(8) << zeros(3);
+    // A face of more than four corners is stored as a fan from its first
+    // corner: (0 1 2 3), (0 3 4 5), (0 5 6 7)..., the last one a triangle
+    // when the count is odd. Each piece keeps the line's normal and its own
+    // corners' texture pairs.
+    QTest::newRow("pentagone: un quad et un triangle")
+        << QByteArray(V5 + "f 1 2 3 4 5\n") << false << Entiers{2, 5, 0, 0} << Entiers{4, 3}
+        << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}) + coins({{1, 0, 0}, {4, 0, 0}, {5, 0, 0}})
+        << zeros(16) << zeros(6);
+    QTest::newRow("hexagone UV et normale: deux quads")
+        << QByteArray(V5 + "v 6 0 0\n" + T3 + "vt 0.5 0.5\nvn 1 0 0\n" + N1
+                      + "f 1/1/2 2/2/1 3/3/1 4/4/1 5/1/1 6/2/1\n")
+        << true << Entiers{2, 6, 4, 2} << Entiers{4, 4}
+        << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}})
+               + coins({{1, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}})
+        << paires({{0, 0}, {1, 0}, {0, 1}, {0.5f, 0.5f}}) + paires({{0, 0}, {0.5f, 0.5f}, {0, 0}, {1, 0}})
+        << Flottants{0, 0, 1, 0, 0, 1};
+    QTest::newRow("heptagone: quad, quad, triangle")
+        << QByteArray(V5 + "v 6 0 0\nv 7 0 0\nf 7 6 5 4 3 2 1\n") << false << Entiers{3, 7, 0, 0}
+        << Entiers{4, 4, 3}
+        << coins({{7, 0, 0}, {6, 0, 0}, {5, 0, 0}, {4, 0, 0}})
+               + coins({{7, 0, 0}, {4, 0, 0}, {3, 0, 0}, {2, 0, 0}}) + coins({{7, 0, 0}, {2, 0, 0}, {1, 0, 0}})
+        << zeros(24) << zeros(9);
+    QTest::newRow("polygone entre deux triangles")
+        << QByteArray(V5 + "f 1 2 3\nf 5 4 3 2 1\nf 3 2 1\n") << false << Entiers{4, 5, 0, 0}
+        << Entiers{3, 4, 3, 3}
+        << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}}) + coins({{5, 0, 0}, {4, 0, 0}, {3, 0, 0}, {2, 0, 0}})
+               + coins({{5, 0, 0}, {2, 0, 0}, {1, 0, 0}}) + coins({{3, 0, 0}, {2, 0, 0}, {1, 0, 0}})
+        << zeros(32) << zeros(12);
+    // Negative indices count back from the data read above the face.
+    QTest::newRow("indices relatifs")
+        << QByteArray(V3 + T3 + "vn 1 0 0\n" + N1 + "f -3/-1/-1 -2/-2/-2 -1/-3\n") << true << Entiers{1, 3, 3, 2}
+        << Entiers{3} << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) << paires({{0, 1}, {1, 0}, {0, 0}})
+        << Flottants{0, 0, 1};
+    QTest::newRow("indices relatifs et absolus melanges")
+        << QByteArray(V5 + "f 1 -1 3 -4\n") << false << Entiers{1, 5, 0, 0} << Entiers{4}
+        << coins({{1, 0, 0}, {5, 0, 0}, {3, 0, 0}, {2, 0, 0}}) << zeros(8) << zeros(3);
+    QTest::newRow("relatifs: depuis les donnees lues au-dessus")
+        << QByteArray(V3 + "f -1 -2 -3\nv 7 7 7\nv 8 8 8\nf -1 -2 -3 -4\n") << false << Entiers{2, 5, 0, 0}
+        << Entiers{3, 4}
+        << coins({{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}) + coins({{8, 8, 8}, {7, 7, 7}, {0, 1, 0}, {1, 0, 0}})
+        << zeros(16) << zeros(6);
+    // Spaces and tabs at the end of a face line are not corners; everywhere
+    // else an empty field still counts (see malformes).
+    QTest::newRow("espaces et tabulations en fin de ligne f")
+        << QByteArray(V3 + "f 1 2 3 \t \nf 3 2 1\t\n") << false << Entiers{2, 3, 0, 0} << Entiers{3, 3}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + coins({{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}) << zeros(16)
+        << zeros(6);
+    QTest::newRow("blancs finaux, CRLF, UV et normales, fin du fichier")
+        << QByteArray(V3 + T3 + N1 + "f 1/1/1 2/2 3/3  \r\nf 3/3/1 2/2 1/1\t") << true << Entiers{2, 3, 3, 1}
+        << Entiers{3, 3}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + coins({{0, 1, 0}, {1, 0, 0}, {0, 0, 0}})
+        << paires({{0, 0}, {1, 0}, {0, 1}}) + paires({{0, 1}, {1, 0}, {0, 0}}) << Flottants{0, 0, 1, 0, 0, 1};
+    QTest::newRow("blancs finaux apres un polygone")
+        << QByteArray(V5 + "f 1 2 3 4 5 \n") << false << Entiers{2, 5, 0, 0} << Entiers{4, 3}
+        << coins({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}}) + coins({{1, 0, 0}, {4, 0, 0}, {5, 0, 0}})
+        << zeros(16) << zeros(6);
+    QTest::newRow("f et blancs seuls: face de 0 coin")
+        << QByteArray(V3 + "f 1 2 3\nf  \t\n") << false << Entiers{2, 3, 0, 0} << Entiers{3, 0}
+        << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + zeros(12) << zeros(16) << zeros(6);
+    QTest::newRow("v: l'espace final reste un champ vide lu 0")
+        << QByteArray("v 1 2 \nf 1 1 1\n") << false << Entiers{1, 1, 0, 0} << Entiers{3}
+        << coins({{1, 2, 0}, {1, 2, 0}, {1, 2, 0}}) << zeros(8) << zeros(3);
     QTest::newRow("sans vn: normales nulles")
         << QByteArray(V3 + "f 1 2 3\nf 3 2 1\n") << false << Entiers{2, 3, 0, 0} << Entiers{3, 3}
         << coins({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + coins({{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}) << zeros(16)
@@ -377,15 +440,26 @@ void TestChargeurMesh::malformes_data()
 
     const Entiers v3{1, 3, 0, 0};
     QTest::newRow("p nul") << QByteArray(V3 + "f 0 1 2\n") << false << v3 << Entiers{3};
-    QTest::newRow("p negatif") << QByteArray(V3 + "f 1 -1 2\n") << false << v3 << Entiers{3};
+    QTest::newRow("p negatif au-dela des sommets lus") << QByteArray(V3 + "f 1 -4 2\n") << false << v3
+                                                       << Entiers{3};
+    QTest::newRow("p negatif: seuls les sommets au-dessus comptent")
+        << QByteArray(V3 + "f -4 -1 -2\nv 1 1 1\n") << false << Entiers{1, 4, 0, 0} << Entiers{3};
+    QTest::newRow("p moins zero") << QByteArray(V3 + "f 1 -0 2\n") << false << v3 << Entiers{3};
     QTest::newRow("p au-dela de la liste") << QByteArray(V3 + "f 1 2 4\n") << false << v3 << Entiers{3};
     QTest::newRow("p vide") << QByteArray(V3 + "f 1 /2 3\n") << false << v3 << Entiers{3};
     QTest::newRow("p non numerique") << QByteArray(V3 + "f 1 deux 3\n") << false << v3 << Entiers{3};
     QTest::newRow("p hors des entiers") << QByteArray(V3 + "f 1 2 4294967297\n") << false << v3 << Entiers{3};
     QTest::newRow("p decimal") << QByteArray(V3 + "f 1 2 3.0\n") << false << v3 << Entiers{3};
     QTest::newRow("coin vide: double espace") << QByteArray(V3 + "f 1  2 3\n") << false << v3 << Entiers{4};
-    QTest::newRow("coin vide: espace final") << QByteArray(V3 + "f 1 2 3 \n") << false << v3 << Entiers{4};
-    QTest::newRow("f et champs vides") << QByteArray(V3 + "f  \n") << false << v3 << Entiers{2};
+    QTest::newRow("coin vide: double espace avant des blancs finaux")
+        << QByteArray(V3 + "f 1  2 3 \n") << false << v3 << Entiers{4};
+    QTest::newRow("coin d'une tabulation au milieu") << QByteArray(V3 + "f 1 \t 2 3\n") << false << v3
+                                                     << Entiers{4};
+    QTest::newRow("f, champ vide, coin") << QByteArray(V3 + "f  1\n") << false << v3 << Entiers{2};
+    QTest::newRow("cinquieme coin hors de la liste")
+        << QByteArray(V5 + "f 1 2 3 4 99\n") << false << Entiers{2, 5, 0, 0} << Entiers{4, 3};
+    QTest::newRow("coin vide dans un hexagone")
+        << QByteArray(V5 + "f 1 2 3 4  5\n") << false << Entiers{2, 5, 0, 0} << Entiers{4, 4};
 
     const Entiers vt{1, 3, 3, 0};
     QTest::newRow("UV: t absent") << QByteArray(V3 + T3 + "f 1/1 2/2 3\n") << true << vt << Entiers{3};
@@ -393,6 +467,11 @@ void TestChargeurMesh::malformes_data()
     QTest::newRow("UV: t au-dela") << QByteArray(V3 + T3 + "f 1/1 2/2 3/4\n") << true << vt << Entiers{3};
     QTest::newRow("UV: t nul") << QByteArray(V3 + T3 + "f 1/0 2/2 3/3\n") << true << vt << Entiers{3};
     QTest::newRow("UV: t non numerique") << QByteArray(V3 + T3 + "f 1/1 2/b 3/3\n") << true << vt << Entiers{3};
+    QTest::newRow("UV: t negatif au-dela") << QByteArray(V3 + T3 + "f 1/1 2/-4 3/3\n") << true << vt
+                                           << Entiers{3};
+    QTest::newRow("UV: t manquant au sixieme coin")
+        << QByteArray(V5 + "v 6 0 0\n" + T3 + "f 1/1 2/1 3/1 4/1 5/1 6\n") << true << Entiers{2, 6, 3, 0}
+        << Entiers{4, 4};
 
     const Entiers vn{1, 3, 0, 1};
     QTest::newRow("n absent") << QByteArray(V3 + N1 + "f 1 2//1 3//1\n") << false << vn << Entiers{3};
@@ -402,6 +481,9 @@ void TestChargeurMesh::malformes_data()
     QTest::newRow("n nul") << QByteArray(V3 + N1 + "f 1//0 2 3\n") << false << vn << Entiers{3};
     QTest::newRow("n au-dela") << QByteArray(V3 + N1 + "f 1//2 2 3\n") << false << vn << Entiers{3};
     QTest::newRow("n non numerique") << QByteArray(V3 + N1 + "f 1//z 2 3\n") << false << vn << Entiers{3};
+    QTest::newRow("n negatif au-dela") << QByteArray(V3 + N1 + "f 1//-2 2 3\n") << false << vn << Entiers{3};
+    QTest::newRow("f de blancs seuls, avec normales") << QByteArray(V3 + N1 + "f \t \n") << false << vn
+                                                      << Entiers{0};
     // With normals, a face's first corner must name one: a bare "f" has none.
     QTest::newRow("f sans coin, avec normales") << QByteArray(V3 + N1 + "f\n") << false << vn << Entiers{0};
     QTest::newRow("f sans coin apres une face, avec normales, CRLF")
@@ -444,12 +526,114 @@ void TestChargeurMesh::malformes()
     QVERIFY(m.normalesFaces.empty());
 }
 
+void TestChargeurMesh::raisons_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("uv");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("raison");
+
+    auto u = [](const char *t) { return QString::fromUtf8(t); };
+    // Index outside its list: which list, the value, what was read above.
+    QTest::newRow("sommet au-dela") << QByteArray(V3 + "f 1 2 4\n") << false << 4
+        << u("coin 3 : indice de sommet 4 hors de la liste (3 sommets lus au-dessus de cette ligne)");
+    QTest::newRow("sommet relatif au-dela") << QByteArray("# tete\n" + V3 + "f 1 -4 2\n") << false << 5
+        << u("coin 2 : indice de sommet -4 hors de la liste (3 sommets lus au-dessus de cette ligne)");
+    QTest::newRow("face avant ses sommets") << QByteArray("v 0 0 0\nf 1 2 3\nv 1 0 0\nv 0 1 0\n") << false << 2
+        << u("coin 2 : indice de sommet 2 hors de la liste (1 sommet lu au-dessus de cette ligne)");
+    QTest::newRow("sommet 0") << QByteArray(V3 + "f 0 1 2\n") << false << 4
+        << u("coin 1 : indice de sommet 0 : les indices partent de 1, ou de -1 pour le dernier lu");
+    QTest::newRow("sixieme coin d'un polygone") << QByteArray(V5 + "f 1 2 3 4 5 6\n") << false << 6
+        << u("coin 6 : indice de sommet 6 hors de la liste (5 sommets lus au-dessus de cette ligne)");
+    QTest::newRow("coordonnee de texture au-dela") << QByteArray(V3 + T3 + "f 1/1 2/2 3/9\n") << true << 7
+        << u("coin 3 : indice de coordonnée de texture 9 hors de la liste (3 coordonnées de texture lues "
+             "au-dessus de cette ligne)");
+    QTest::newRow("coordonnees de texture lues plus bas") << QByteArray(V3 + "f 1/1 2/1 3/1\n" + T3) << true
+        << 4
+        << u("coin 1 : indice de coordonnée de texture 1 hors de la liste (aucune coordonnée de texture lue "
+             "au-dessus de cette ligne)");
+    QTest::newRow("normale au-dela") << QByteArray(V3 + N1 + "f 1//2 2 3\n") << false << 5
+        << u("coin 1 : indice de normale 2 hors de la liste (1 normale lue au-dessus de cette ligne)");
+    // A field that is missing, empty or not a number.
+    QTest::newRow("coordonnee de texture manquante") << QByteArray(V3 + T3 + "f 1/1 2 3/3\n") << true << 7
+        << u("coin 2 : pas d'indice de coordonnée de texture, que l'UV map demande");
+    QTest::newRow("normale manquante") << QByteArray(V3 + N1 + "f 1 2 3\n") << false << 5
+        << u("coin 1 : pas d'indice de normale, que le premier coin doit donner quand le fichier a des "
+             "normales (lignes vn)");
+    QTest::newRow("indice illisible") << QByteArray(V3 + "f 1 deux 3\n") << false << 4
+        << u("coin 2 : indice de sommet illisible \"deux\"");
+    QTest::newRow("indice illisible et long")
+        << QByteArray(V3 + "f 1 abcdefghijklmnopqrstuvwxyz0123 3\n") << false << 4
+        << u("coin 2 : indice de sommet illisible \"abcdefghijklmnopqrstuvwx…\"");
+    QTest::newRow("indice vide") << QByteArray(V3 + "f 1 /2 3\n") << false << 4
+        << u("coin 2 : indice de sommet vide");
+    QTest::newRow("coin vide") << QByteArray(V3 + "f 1  2 3\n") << false << 4
+        << u("coin 2 vide : deux espaces de suite");
+    QTest::newRow("face sans coin, avec normales") << QByteArray(V3 + N1 + "f\n") << false << 5
+        << u("face sans coin alors que le fichier a des normales (lignes vn) : le premier coin doit en "
+             "désigner une");
+    // Data lines with too few numbers.
+    QTest::newRow("v incomplet") << QByteArray(V3 + "v 1 2\nf 1 2 3\n") << false << 4
+        << u("ligne v incomplète : 3 nombres attendus, 2 trouvés");
+    QTest::newRow("vt incomplet") << QByteArray(V3 + "vt 0.5\nf 1 2 3\n") << false << 4
+        << u("ligne vt incomplète : 2 nombres attendus, 1 trouvé");
+    QTest::newRow("vn sans nombre") << QByteArray(V3 + "vn\nf 1 2 3\n") << false << 4
+        << u("ligne vn incomplète : 3 nombres attendus, 0 trouvé");
+    // Lines count from 1 after a byte-order mark, whatever their ends.
+    QTest::newRow("CRLF et marque d'ordre") << QByteArray("\xEF\xBB\xBFv 0 0 0\r\n\r\nf 1 1 2\r\n") << false << 3
+        << u("coin 3 : indice de sommet 2 hors de la liste (1 sommet lu au-dessus de cette ligne)");
+    // The file as a whole: line 0.
+    QTest::newRow("ni face ni sommet") << QByteArray("# rien\n") << false << 0
+        << u("ni face (ligne f) ni sommet (ligne v)");
+    QTest::newRow("aucune face") << V3 << false << 0 << u("aucune face (ligne f)");
+    QTest::newRow("aucun sommet") << QByteArray("f 1 2 3\n") << false << 0 << u("aucun sommet (ligne v)");
+    QTest::newRow("UV map sans vt") << QByteArray(V3 + "f 1 2 3\n") << true << 0
+        << u("aucune coordonnée de texture (ligne vt) pour l'UV map");
+}
+
+void TestChargeurMesh::raisons()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, uv);
+    QFETCH(int, ligne);
+    QFETCH(QString, raison);
+
+    const MeshLu m = lire(contenu, uv);
+    QVERIFY(m.resultat != MeshLu::Ok);
+    QCOMPARE(m.diagnostic.raison, raison);
+    QCOMPARE(m.diagnostic.ligne, ligne);
+}
+
+void TestChargeurMesh::diagnosticDeLObjet()
+{
+    // The object keeps the loader's diagnostic; its log line is the usual one.
+    const QString chemin = outils::fixture(QStringLiteral("mesh/reference_absente.obj"));
+    CaptureJournal capture;
+    ObjetDeTest refuse(chemin, true);
+    QCOMPARE(capture.lignes().value(0),
+             QStringLiteral("----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de vectrices ou de "
+                            "faces)  \"%1\"  : FAILED ").arg(chemin));
+    QCOMPARE(refuse.objet.getDiagnosticMesh().ligne, 6);
+    QCOMPARE(refuse.objet.getDiagnosticMesh().raison,
+             QString::fromUtf8("coin 3 : indice de sommet 4 hors de la liste (3 sommets lus au-dessus de "
+                               "cette ligne)"));
+
+    ObjetDeTest absent(outils::fixture(QStringLiteral("mesh/absent.obj")), false);
+    QCOMPARE(absent.objet.getDiagnosticMesh().ligne, 0);
+    QCOMPARE(absent.objet.getDiagnosticMesh().raison, QString::fromUtf8("le fichier ne peut pas être ouvert"));
+
+    ObjetDeTest charge(outils::fixture(QStringLiteral("mesh/exemple.obj")), true);
+    QVERIFY(charge.objet.getMeshCharge());
+    QCOMPARE(charge.objet.getDiagnosticMesh().ligne, 0);
+    QVERIFY(charge.objet.getDiagnosticMesh().raison.isEmpty());
+}
+
 void TestChargeurMesh::mutationsAleatoires()
 {
     // Damaged copies of a real file: whatever the damage, the result is
-    // either complete and finite, or a refusal with empty face arrays. Run
-    // under the address sanitizer this also shows that nothing is read or
-    // written outside a list.
+    // either complete and finite, or a refusal with empty face arrays and a
+    // reason. Run under the address sanitizer this also shows that nothing
+    // is read or written outside a list.
     const QByteArray source = contenuFixture(QStringLiteral("mesh/cube_exporte.obj"));
     QVERIFY(!source.isEmpty());
     static const char choix[] = "0123456789/ /\n\r-+.evtnf#\t";
@@ -480,6 +664,9 @@ void TestChargeurMesh::mutationsAleatoires()
             QCOMPARE(m.normalesFaces.size(), faces);
             for (float v : aplatir(m.sommetsFaces) + aplatir(m.coordTextureFaces) + aplatir(m.normalesFaces))
                 QVERIFY2(std::isfinite(v), c.constData());
+            // A refusal always says which fault it met.
+            QCOMPARE(m.diagnostic.raison.isEmpty(), m.resultat == MeshLu::Ok);
+            QVERIFY2(m.diagnostic.raison != QString::fromUtf8("ligne mal formée"), c.constData());
             charges += m.resultat == MeshLu::Ok;
         }
     }
