@@ -59,6 +59,7 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
     vueActive = true;
     typeVue = typeVue_;
     nom = std::move(nom_);
+    const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
@@ -123,6 +124,14 @@ void OpenGLWidget::initializeGL()
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambiantMateriau);
     glMateriali(GL_FRONT_AND_BACK, GL_SHININESS, 100);
 
+    chargerTextures();
+    contexteInitialise = true;
+
+    journal() << "+ Initialisation OpenGL de" << nom << ": OK";
+}
+
+void OpenGLWidget::chargerTextures()
+{
     textureMetalGun1 = creerTexture(QStringLiteral("pics/metalGun1.png"), true);
     textureMetalGun2 = creerTexture(QStringLiteral("pics/metalGun2.png"), true);
     textureFloor = creerTexture(QStringLiteral("pics/floor.png"), true);
@@ -134,8 +143,54 @@ void OpenGLWidget::initializeGL()
             objets[i]->creerTextureGL(true);
     if (joueur)
         joueur->creerTextureGL(true);
+}
 
-    journal() << "+ Initialisation OpenGL de" << nom << ": OK";
+void OpenGLWidget::libererMonde()
+{
+    if (!contexteInitialise)
+        return;
+    makeCurrent();
+    for (int i = 0; i < nbObjets; ++i)
+        if (objets[i])
+            objets[i]->libererGL();
+    if (joueur)
+        joueur->libererGL();
+
+    const GLuint propres[] = {textureMetalGun1, textureMetalGun2, textureFloor, textureWhisp,
+                              textureVueInactive};
+    for (GLuint texture : propres)
+        if (texture != 0)
+            glDeleteTextures(1, &texture);
+    textureMetalGun1 = textureMetalGun2 = textureFloor = textureWhisp = textureVueInactive = 0;
+    // The floor's list goes with a change of the terrain's size (changerMonde);
+    // the light markers' lists hold nothing of the world.
+}
+
+void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
+                                Objet **objets_, int nbObjets_)
+{
+    const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
+    joueur = joueur_;
+    tailleTerrainX = tailleTerrainX_;
+    tailleTerrainY = tailleTerrainY_;
+    objets.fill(nullptr);
+    nbObjets = objets_ ? std::clamp(nbObjets_, 0, nbObjetsMax) : 0;
+    for (int i = 0; i < nbObjets; ++i)
+        objets[i] = objets_[i];
+    if (!contexteInitialise)
+        return;  // initializeGL will upload them
+    makeCurrent();
+    // The floor's tiles only depend on the terrain's size.
+    if (!memeSol && listeSol != 0) {
+        glDeleteLists(listeSol, 1);
+        listeSol = 0;
+    }
+    chargerTextures();
+}
+
+std::array<GLuint, 5> OpenGLWidget::getTexturesPropres() const
+{
+    return {textureMetalGun1, textureMetalGun2, textureFloor, textureWhisp, textureVueInactive};
 }
 
 void OpenGLWidget::resizeGL(int largeur, int hauteur)

@@ -28,6 +28,20 @@ public:
     // Loads a PNG and makes a texture of it in the current context.
     GLuint creerTexture(const QString &fichier, bool mipmap);
 
+    // A world read again: libererMonde, while the old objects and player
+    // still exist, deletes in this view's context every texture name and
+    // display list made for them and its own pictures; then changerMonde
+    // takes the new world (making the floor again for a new terrain size)
+    // and, once the context is set up, uploads its pictures and textures as
+    // the set-up does.
+    void libererMonde();
+    void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets,
+                      int nbObjets);
+    // This view's own pictures (gun body, barrels, floor, whisp, inactive
+    // screen) and its floor's display list, as names of its context.
+    std::array<GLuint, 5> getTexturesPropres() const;
+    GLuint getListeSol() const { return listeSol; }
+
     void calculerAngleArme();
     void dessinerRepere();
 
@@ -51,6 +65,7 @@ protected:
     void paintGL() override;
 
 private:
+    void chargerTextures();
     void dessinerScene();
     void dessinerVueInactive();
     void dessinerLumieres();
@@ -85,6 +100,8 @@ private:
     GLuint listeSol = 0;
     GLuint listeSpherePoints = 0;
     GLuint listeSpherePleine = 0;
+    // Set once initializeGL has run: before, the context holds nothing.
+    bool contexteInitialise = false;
 };
 
 #endif

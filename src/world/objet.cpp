@@ -71,3 +71,29 @@ void Objet::chargerMesh()
         break;
     }
 }
+
+void Objet::echangerApparence(Objet &autre)
+{
+    std::swap(fichierMesh, autre.fichierMesh);
+    std::swap(sommetsFaces, autre.sommetsFaces);
+    std::swap(coordTextureFaces, autre.coordTextureFaces);
+    std::swap(nbSommetsFace, autre.nbSommetsFace);
+    std::swap(normalesFaces, autre.normalesFaces);
+    std::swap(nbFaces, autre.nbFaces);
+    std::swap(nbSommets, autre.nbSommets);
+    std::swap(nbCoordTexture, autre.nbCoordTexture);
+    std::swap(nbNormales, autre.nbNormales);
+    std::swap(possedeNormales, autre.possedeNormales);
+    std::swap(isTextureUVmap, autre.isTextureUVmap);
+    std::swap(repeatTextX, autre.repeatTextX);
+    std::swap(repeatTextY, autre.repeatTextY);
+    std::swap(meshCharge, autre.meshCharge);
+    std::swap(diagnosticMesh, autre.diagnosticMesh);
+    std::swap(fichierTexture, autre.fichierTexture);
+    std::swap(imageTexture, autre.imageTexture);
+    std::swap(imageTextureGL, autre.imageTextureGL);
+    std::swap(idTexture, autre.idTexture);
+    std::swap(textureChargee, autre.textureChargee);
+    std::swap(texturesParContexte, autre.texturesParContexte);
+    std::swap(listesParContexte, autre.listesParContexte);
+}

@@ -87,8 +87,19 @@ public:
     // The texture name made for the current GL context (idTexture when this
     // context made none).
     unsigned int textureDuContexte() const;
+    // The display list of the faces made for the current GL context (0 when
+    // this context has drawn none).
+    unsigned int listeDuContexte() const;
+    // Deletes the texture name and the display list made for the current GL
+    // context, so that the context keeps nothing of the object once it goes.
+    void libererGL();
     // Draws the object into the current GL context (camera transform loaded).
     void afficher();
+
+    // Trades mesh and picture with another object (files, faces, images and
+    // what the GL contexts made of them); placement and state stay. A player
+    // kept over a reload takes the look its files give now this way.
+    void echangerApparence(Objet &autre);
 
     // Draws every face, vertex by vertex, in the object's own frame: the
     // body of afficher between the bind and the end.

@@ -81,6 +81,29 @@ unsigned int Objet::textureDuContexte() const
     return texturesParContexte.value(contexteCourant(), idTexture);
 }
 
+unsigned int Objet::listeDuContexte() const
+{
+    const quint64 contexte = numeroContexte();
+    return contexte ? listesParContexte.value(contexte, 0) : 0;
+}
+
+void Objet::libererGL()
+{
+    if (!contexteCourant())
+        return;
+    const GLuint nom = texturesParContexte.take(contexteCourant());
+    if (nom != 0) {
+        glDeleteTextures(1, &nom);
+        // The name other contexts fall back on must not be the one just freed.
+        if (idTexture == nom)
+            idTexture = texturesParContexte.isEmpty() ? 0 : texturesParContexte.cbegin().value();
+    }
+    const quint64 contexte = numeroContexte();
+    const GLuint liste = contexte ? listesParContexte.take(contexte) : 0;
+    if (liste != 0)
+        glDeleteLists(liste, 1);
+}
+
 void Objet::afficher()
 {
     if (!meshCharge || !textureChargee) {
