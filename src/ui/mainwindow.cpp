@@ -79,6 +79,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
     timerFPS = new QTimer(this);
     timerFPS->setTimerType(Qt::PreciseTimer);
     connect(timerFPS, SIGNAL(timeout()), this, SLOT(affichageDuFPS()));
+    preparerRechargement();
 
     journal() << "+ Chargement fenetre principale : OK";
     lancementPartie();

@@ -5,6 +5,7 @@
 #include "openglwidget.h"
 #include "personnage.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QString>
@@ -16,6 +17,9 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QAction;
+class QDateTime;
+class QFileSystemWatcher;
 
 // The program's window and the owner of the game: it reads the map, keeps the
 // world and the player, shows the two views and the side panel, and runs the
@@ -52,6 +56,18 @@ public:
     int getCompteurCycles() const { return compteurCycles; }
     const QTimer *getTimerJeu() const { return timerJeu; }
     const QTimer *getTimerFPS() const { return timerFPS; }
+
+    // Reads the world again from its files (map, meshes, pictures) and puts
+    // it in place of the running one; a map that gives no player leaves the
+    // running world as it is. Returns whether the new world was taken.
+    bool rechargerMonde();
+    // Saves the main view's picture as a PNG in the world's "captures"
+    // folder, or in the user's pictures when that cannot be written; returns
+    // the file's path (empty when it could be written nowhere).
+    QString enregistrerCapture();
+    // The file a capture taken at 'moment' goes to in 'dossier': named after
+    // the date and time, with -2, -3... when that name is taken.
+    static QString cheminCapture(const QString &dossier, const QDateTime &moment);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -115,6 +131,41 @@ private:
     QDialog *dialogueAPropos = nullptr;
     bool repriseApresDialogue = false;
     QString erreurCarte;
+
+    // The player's values as the map gave them at the last load: a reload
+    // keeps the player where it stands and looks unless they changed.
+    struct BlocJoueurLu
+    {
+        bool isVisible = false;
+        Vecteur position;
+        Vecteur cibleCamera;
+        Vecteur orientation;
+        bool possedeCollisionBox = false;
+        Vecteur diagCollisionBox;
+        bool rotation90degCollisionBox = false;
+        float vitesseJoueur = 0.0f;
+        float sensivity = 0.0f;
+        QString fichierMesh;
+        QString fichierTexture;
+        bool isTextureUVmap = false;
+    };
+    static BlocJoueurLu lireBlocJoueur(const Personnage &personnage);
+    static bool memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b);
+    // Reload (F5, the menu, or the world's files changing) and screenshots (F12).
+    void preparerRechargement();
+    void surveillerMonde();
+    QHash<QString, QString> empreintesMonde() const;
+    void changementSurDisque();
+    void rechargementAutomatique();
+    void montrerEchecRechargement(const QString &message);
+
+    BlocJoueurLu blocJoueurLu;
+    QAction *actionRecharger = nullptr;
+    QAction *actionCapture = nullptr;
+    QFileSystemWatcher *surveillant = nullptr;
+    QTimer *minuterieRechargement = nullptr;
+    // Size and dates of every file of the world when it was last read.
+    QHash<QString, QString> empreintes;
 };
 
 #endif

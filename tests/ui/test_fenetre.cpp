@@ -72,6 +72,8 @@ void TestFenetre::actions_data()
                              << true << true << true;
     QTest::newRow("fps") << "actionAfficherFPS" << "&Afficher le FPS" << true << true << true;
     QTest::newRow("minicarte") << "actionAfficherMinicarte" << "&Afficher la minicarte" << true << true << true;
+    QTest::newRow("recharger") << "actionRecharger" << "Recharger le monde" << true << false << false;
+    QTest::newRow("capture") << "actionCapture" << "Enregistrer une capture de la vue" << true << false << false;
     QTest::newRow("commandes") << "actionCommandes" << "&Commandes du jeu" << true << false << false;
     QTest::newRow("a propos") << "actionAPropos" << QString::fromUtf8("\xc3\x80 &propos de Vorlane") << true << false
                               << false;

@@ -1,0 +1,525 @@
+// The world read again while the game runs: by F5, by the "Fichier" menu and
+// by its files changing on disk; what a failed reload keeps; and that reloads
+// leave neither memory nor GL names behind.
+#include "../render/test_outilsrendu.h"
+#include "capturejournal.h"
+#include "fenetretest.h"
+#include "outils.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVector3D>
+
+#include <GL/gl.h>
+#include <malloc.h>
+
+namespace {
+
+const QString ligneSucces = QStringLiteral("+ Rechargement du monde : OK ");
+const QString debutEchec =
+    QStringLiteral("----->ERREUR 01 ; Rechargement du monde impossible, le monde en cours est conservé :");
+
+// The player looks at the red crate (20..23, 10..13, 0..3) from its eye at
+// (11, 11, 6), the crate's face x = 20 in the middle of the main view.
+mondetest::BlocJoueur joueurFaceALaCaisse()
+{
+    mondetest::BlocJoueur joueur;
+    joueur.cible[0] = 21.5f;
+    joueur.cible[1] = 11.5f;
+    joueur.cible[2] = 1.5f;
+    return joueur;
+}
+
+// Points of the scene: high on the red crate's front face (above the gun),
+// the same once the crate has moved to y = 14, and a point 6 high above it
+// (empty sky, unless the crate grows taller).
+const QVector3D faceCaisse(20.0f, 11.5f, 2.5f);
+const QVector3D faceCaisseDeplacee(20.0f, 15.5f, 2.5f);
+const QVector3D auDessusDeLaCaisse(20.0f, 11.5f, 6.0f);
+
+// The hue the main view shows at a world point, drawn now from where the
+// player stands and looks.
+QString teinteEn(const FenetreTest &f, const QVector3D &point)
+{
+    Personnage *joueur = f->getJoueur();
+    const Vecteur oeil = joueur->getPosition() + Vecteur(1.0f, 1.0f, 6.0f);
+    const QSize taille = f->getVuePrincipale()->size();
+    const QPoint pixel = rendu::projeter(rendu::camera(oeil, joueur->getCibleCamera()), point, taille);
+    return rendu::teinte(rendu::image(f->getVuePrincipale()), pixel);
+}
+
+QString cheminCarte(const FenetreTest &f)
+{
+    return f.dossier.filePath(QLatin1String(MainWindow::fichierCarte));
+}
+
+// Where a value is looked for in the map: its head (the terrain), the red
+// crate's block, or the player's values after the last object.
+const QByteArray enTete;
+const QByteArray blocCaisseRouge = "nomObjet=caisse rouge\n";
+const QByteArray blocJoueur = "!FinObjet";
+
+// The map with the first value of a key after 'bloc' replaced.
+QByteArray carteModifiee(const QByteArray &carte, const QByteArray &bloc_, const QByteArray &cle,
+                         const QByteArray &valeur)
+{
+    const int bloc = bloc_.isEmpty() ? 0 : bloc_ == blocJoueur ? carte.lastIndexOf(bloc_) : carte.indexOf(bloc_);
+    const int debut = carte.indexOf('\n' + cle + '=', bloc) + 1;
+    const int fin = carte.indexOf('\n', debut);
+    QByteArray resultat = carte;
+    return resultat.replace(debut, fin - debut, cle + '=' + valeur);
+}
+
+QByteArray lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file the way editors save: a new file renamed over the old one.
+void enregistrerParRenommage(const QString &chemin, const QByteArray &contenu)
+{
+    QSaveFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    QVERIFY(f.commit());
+}
+
+void modifierCarte(const FenetreTest &f, const QByteArray &bloc, const QByteArray &cle,
+                   const QByteArray &valeur)
+{
+    outils::ecrire(cheminCarte(f), carteModifiee(lire(cheminCarte(f)), bloc, cle, valeur));
+}
+
+void activer(const FenetreTest &f)
+{
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+}
+
+// Reloads the way a row asks: "F5", "menu" (the action of the Fichier menu),
+// or nothing (the watcher does it). Waits for the outcome's log line.
+void recharger(const FenetreTest &f, const CaptureJournal &capture, const QString &comment,
+               bool reussite = true)
+{
+    const int avant = reussite ? capture.compter(ligneSucces) : capture.lignesCommencantPar(debutEchec).size();
+    if (comment == QLatin1String("F5"))
+        QTest::keyClick(f.get(), Qt::Key_F5);
+    else if (comment == QLatin1String("menu"))
+        f.enfant<QAction>("actionRecharger")->trigger();
+    if (reussite)
+        QTRY_COMPARE_WITH_TIMEOUT(capture.compter(ligneSucces), avant + 1, 10000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(capture.lignesCommencantPar(debutEchec).size(), avant + 1, 10000);
+}
+
+void ajouterDeclenchements()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("F5") << "F5";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("surveillance") << "surveillance";
+}
+
+// Resident memory of the process, in kB. What the allocator holds free is
+// given back first: the software GL driver's allocations leave it holes that
+// come and go from one reload to the next, and only what is used counts.
+long memoireResidente()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    const QByteArray status = lire(QStringLiteral("/proc/self/status"));
+    const int i = status.indexOf("VmRSS:");
+    if (i < 0)
+        return -1;
+    return status.mid(i + 6, status.indexOf('\n', i) - i - 6).trimmed().split(' ').value(0).toLong();
+}
+
+// What a view's context holds for the world: texture names and display lists.
+struct NomsGL
+{
+    QVector<GLuint> textures;
+    QVector<GLuint> listes;
+};
+
+NomsGL nomsDuMonde(const FenetreTest &f, OpenGLWidget *vue)
+{
+    NomsGL noms;
+    vue->makeCurrent();
+    for (GLuint t : vue->getTexturesPropres())
+        noms.textures << t;
+    noms.listes << vue->getListeSol();
+    QVector<Objet *> objets;
+    for (int i = 0; i < f->getNbObjets(); ++i)
+        objets << f->getObjet(i);
+    objets << f->getJoueur();
+    for (Objet *o : objets) {
+        noms.textures << o->textureDuContexte();
+        noms.listes << o->listeDuContexte();
+    }
+    noms.textures.removeAll(0);
+    noms.listes.removeAll(0);
+    return noms;
+}
+
+} // namespace
+
+class TestRechargement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void actionDuMenuFichier();
+    void carteModifieeDeplaceUnObjet_data();
+    void carteModifieeDeplaceUnObjet();
+    void uneSeuleRelectureParEnregistrement_data();
+    void uneSeuleRelectureParEnregistrement();
+    void meshEtImageRemplaces_data();
+    void meshEtImageRemplaces();
+    void solSuitLaTailleDuTerrain();
+    void memesLignesQuAuDemarrage_data();
+    void memesLignesQuAuDemarrage();
+    void joueurGardeSaPlace_data();
+    void joueurGardeSaPlace();
+    void echecGardeLeMonde_data();
+    void echecGardeLeMonde();
+    void rienARelirePourUnAutreFichier();
+    void centRechargementsSansFuite();
+};
+
+void TestRechargement::actionDuMenuFichier()
+{
+    FenetreTest f;
+    QMenu *fichier = f.enfant<QMenu>("menuFichier");
+    QAction *recharger = f.enfant<QAction>("actionRecharger");
+    QVERIFY(recharger);
+    QCOMPARE(recharger->text(), QStringLiteral("Recharger le monde"));
+    QCOMPARE(recharger->shortcut(), QKeySequence(Qt::Key_F5));
+    const QList<QAction *> actions = fichier->actions();
+    QCOMPARE(actions.indexOf(recharger) + 1, actions.indexOf(f.enfant<QAction>("actionQuitter")));
+    // A plain start has no status bar.
+    QVERIFY(!f->findChild<QStatusBar *>());
+}
+
+void TestRechargement::carteModifieeDeplaceUnObjet_data()
+{
+    ajouterDeclenchements();
+}
+
+void TestRechargement::carteModifieeDeplaceUnObjet()
+{
+    QFETCH(QString, comment);
+    CaptureJournal capture;
+    FenetreTest f(joueurFaceALaCaisse());
+    activer(f);
+    QTest::keyClick(f.get(), Qt::Key_P);
+    QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
+    QVERIFY(teinteEn(f, faceCaisseDeplacee) != QLatin1String("R"));
+
+    modifierCarte(f, blocCaisseRouge, "posY", "14");
+    recharger(f, capture, comment);
+
+    QCOMPARE(f->getObjet(1)->getPosition().y, 14.0f);
+    QVERIFY(teinteEn(f, faceCaisse) != QLatin1String("R"));
+    QCOMPARE(teinteEn(f, faceCaisseDeplacee), QStringLiteral("R"));
+}
+
+void TestRechargement::uneSeuleRelectureParEnregistrement_data()
+{
+    QTest::addColumn<bool>("renommage");
+    QTest::newRow("ecrit sur place") << false;
+    QTest::newRow("nouveau fichier renomme") << true;
+}
+
+void TestRechargement::uneSeuleRelectureParEnregistrement()
+{
+    QFETCH(bool, renommage);
+    CaptureJournal capture;
+    FenetreTest f(joueurFaceALaCaisse());
+    const auto enregistrer = [&](const QByteArray &posY) {
+        const QByteArray carte = carteModifiee(lire(cheminCarte(f)), blocCaisseRouge, "posY", posY);
+        if (renommage)
+            enregistrerParRenommage(cheminCarte(f), carte);
+        else
+            outils::ecrire(cheminCarte(f), carte);
+    };
+    enregistrer("14");
+    QTRY_COMPARE_WITH_TIMEOUT(capture.compter(ligneSucces), 1, 10000);
+    QCOMPARE(f->getObjet(1)->getPosition().y, 14.0f);
+    // Long enough for any second notice of the same save to have come.
+    QTest::qWait(1500);
+    QCOMPARE(capture.compter(ligneSucces), 1);
+    // The watch is still there for the next save.
+    enregistrer("5");
+    QTRY_COMPARE_WITH_TIMEOUT(capture.compter(ligneSucces), 2, 10000);
+    QCOMPARE(f->getObjet(1)->getPosition().y, 5.0f);
+}
+
+void TestRechargement::meshEtImageRemplaces_data()
+{
+    QTest::addColumn<QString>("remplace");
+    QTest::addColumn<QString>("comment");
+    for (const char *remplace : {"mesh", "image"})
+        for (const char *comment : {"F5", "surveillance"})
+            QTest::addRow("%s, %s", remplace, comment) << remplace << comment;
+}
+
+void TestRechargement::meshEtImageRemplaces()
+{
+    QFETCH(QString, remplace);
+    QFETCH(QString, comment);
+    CaptureJournal capture;
+    FenetreTest f(joueurFaceALaCaisse());
+    activer(f);
+    QTest::keyClick(f.get(), Qt::Key_P);
+    QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
+    QCOMPARE(teinteEn(f, auDessusDeLaCaisse), QStringLiteral("N"));
+
+    // A crate three times taller, or a blue picture in place of the red one.
+    if (remplace == QLatin1String("mesh"))
+        mondetest::ecrireBoite(f.dossier.filePath(QStringLiteral("meshes/caisse.obj")), 3, 3, 9);
+    else
+        mondetest::ecrireTexture(f.dossier.filePath(QStringLiteral("textures/rouge.png")), QColor(30, 30, 220));
+    recharger(f, capture, comment);
+
+    if (remplace == QLatin1String("mesh")) {
+        QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
+        QCOMPARE(teinteEn(f, auDessusDeLaCaisse), QStringLiteral("R"));
+    } else {
+        QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("B"));
+        QCOMPARE(teinteEn(f, auDessusDeLaCaisse), QStringLiteral("N"));
+    }
+}
+
+void TestRechargement::solSuitLaTailleDuTerrain()
+{
+    FenetreTest f(joueurFaceALaCaisse());
+    f->arretPartie();
+    // Beside the crate, 30 along x: on the floor of a terrain 40 long, past
+    // the end of one 20 long.
+    const QVector3D solLointain(30.0f, 5.0f, 0.0f);
+    QVERIFY(teinteEn(f, solLointain) != QLatin1String("N"));
+    modifierCarte(f, enTete, "tailleTerrainX", "20");
+    QVERIFY(f->rechargerMonde());
+    QCOMPARE(f->getTailleTerrainX(), 20);
+    QCOMPARE(teinteEn(f, solLointain), QStringLiteral("N"));
+}
+
+void TestRechargement::memesLignesQuAuDemarrage_data()
+{
+    QTest::addColumn<bool>("enPause");
+    QTest::newRow("partie en cours") << false;
+    QTest::newRow("partie en pause") << true;
+}
+
+void TestRechargement::memesLignesQuAuDemarrage()
+{
+    QFETCH(bool, enPause);
+    CaptureJournal capture;
+    FenetreTest f;
+    // The map's, meshes' and pictures' lines of the start-up come before the views'.
+    const QStringList demarrage = capture.lignes();
+    int premiereVue = 0;
+    while (premiereVue < demarrage.size() &&
+           !demarrage[premiereVue].startsWith(QLatin1String("+ Creation du GLwidget")))
+        ++premiereVue;
+    QVERIFY(premiereVue > 0 && premiereVue < demarrage.size());
+    if (enPause)
+        QTest::keyClick(f.get(), Qt::Key_P);
+    capture.vider();
+
+    QVERIFY(f->rechargerMonde());
+
+    QStringList attendu = demarrage.mid(0, premiereVue);
+    attendu << ligneSucces;
+    if (!enPause)
+        attendu << QStringLiteral("+ Lancement de la partie ");
+    QCOMPARE(capture.lignes(), attendu);
+    QCOMPARE(f->isEnPause(), enPause);
+    QCOMPARE(f->getTimerJeu()->isActive(), !enPause);
+    QCOMPARE(f->getTimerFPS()->isActive(), !enPause);
+}
+
+void TestRechargement::joueurGardeSaPlace_data()
+{
+    QTest::addColumn<QByteArray>("cle");
+    QTest::addColumn<QByteArray>("valeur");
+    QTest::addColumn<bool>("garde");
+    // An object's change leaves the player as it is.
+    QTest::newRow("objet change") << QByteArray("posY") << QByteArray("14") << true;
+    QTest::newRow("position du joueur changee") << QByteArray("posX") << QByteArray("6") << false;
+    QTest::newRow("vitesse du joueur changee") << QByteArray("vitesseJoueur") << QByteArray("3") << false;
+}
+
+void TestRechargement::joueurGardeSaPlace()
+{
+    QFETCH(QByteArray, cle);
+    QFETCH(QByteArray, valeur);
+    QFETCH(bool, garde);
+    FenetreTest f;
+    f->arretPartie();
+    Personnage *joueur = f->getJoueur();
+    // Walks and turns away from where the map put it.
+    joueur->demanderMouvement(MouvAvant, true);
+    f.cycle(10);
+    joueur->demanderMouvement(MouvAvant, false);
+    joueur->tournerVue(40, -25);
+    f.cycle(1);
+    const Vecteur position = joueur->getPosition();
+    const Vecteur cible = joueur->getCibleCamera();
+    const float angleH = joueur->getAngleHorizontal();
+    const float angleV = joueur->getAngleVertical();
+    QVERIFY(position.x != 10.0f);
+
+    modifierCarte(f, garde ? blocCaisseRouge : blocJoueur, cle, valeur);
+    const QColor nouvelleCouleur(200, 100, 0);
+    mondetest::ecrireTexture(f.dossier.filePath(QStringLiteral("textures/joueur.png")), nouvelleCouleur);
+    QVERIFY(f->rechargerMonde());
+    joueur = f->getJoueur();
+    // Kept or not, the player shows the picture of its files as they are now.
+    QCOMPARE(joueur->getImageTexture().pixelColor(0, 0), nouvelleCouleur);
+
+    if (garde) {
+        QCOMPARE(joueur->getPosition().x, position.x);
+        QCOMPARE(joueur->getPosition().y, position.y);
+        QCOMPARE(joueur->getPosition().z, position.z);
+        QCOMPARE(joueur->getCibleCamera().x, cible.x);
+        QCOMPARE(joueur->getCibleCamera().y, cible.y);
+        QCOMPARE(joueur->getCibleCamera().z, cible.z);
+        QCOMPARE(joueur->getAngleHorizontal(), angleH);
+        QCOMPARE(joueur->getAngleVertical(), angleV);
+    } else {
+        const float x = cle == "posX" ? 6.0f : 10.0f;
+        QCOMPARE(joueur->getPosition().x, x);
+        QCOMPARE(joueur->getPosition().y, 10.0f);
+        QCOMPARE(joueur->getCibleCamera().x, 12.0f);
+        QCOMPARE(joueur->getCibleCamera().y, 11.0f);
+        QCOMPARE(joueur->getCibleCamera().z, 5.0f);
+        const int vitesse = cle == "vitesseJoueur" ? 50 : 16;
+        QCOMPARE(f.enfant<QProgressBar>("barreVitesse")->value(), vitesse);
+    }
+    // Both views draw the player that the window keeps.
+    f.cycle(1);
+    QCOMPARE(f->getVuePrincipale()->getPositionVue().x, joueur->getPosition().x + 1.0f);
+}
+
+void TestRechargement::echecGardeLeMonde_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("message");
+    for (const char *comment : {"F5", "surveillance"}) {
+        QTest::addRow("carte supprimee, %s", comment) << "supprimee" << comment << "introuvable ou illisible";
+        QTest::addRow("bloc joueur retire, %s", comment) << "sans joueur" << comment << "aucun bloc joueur";
+    }
+}
+
+void TestRechargement::echecGardeLeMonde()
+{
+    QFETCH(QString, cas);
+    QFETCH(QString, comment);
+    QFETCH(QString, message);
+    CaptureJournal capture;
+    FenetreTest f(joueurFaceALaCaisse());
+    activer(f);
+    const QByteArray carteBonne = lire(cheminCarte(f));
+    QVector<Objet *> objets;
+    for (int i = 0; i < f->getNbObjets(); ++i)
+        objets << f->getObjet(i);
+    Personnage *joueur = f->getJoueur();
+
+    if (cas == QLatin1String("supprimee"))
+        QVERIFY(QFile::remove(cheminCarte(f)));
+    else
+        outils::ecrire(cheminCarte(f), carteBonne.left(carteBonne.indexOf("!FinObjet\nisVisible=1") + 10));
+    recharger(f, capture, comment, false);
+
+    // The running world: the same objects and player, still played.
+    QCOMPARE(f->getNbObjets(), objets.size());
+    for (int i = 0; i < objets.size(); ++i)
+        QCOMPARE(f->getObjet(i), objets[i]);
+    QCOMPARE(f->getJoueur(), joueur);
+    QCOMPARE(f->getObjet(1)->getPosition().x, 20.0f);
+    QVERIFY(f->getTimerJeu()->isActive());
+    f->arretPartie();
+    QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
+    const float x = joueur->getPosition().x;
+    joueur->demanderMouvement(MouvAvant, true);
+    f.cycle(3);
+    joueur->demanderMouvement(MouvAvant, false);
+    QVERIFY(joueur->getPosition().x > x);
+    // Said in the log and in the window.
+    QCOMPARE(capture.lignesCommencantPar(debutEchec).size(), 1);
+    QStatusBar *barre = f->findChild<QStatusBar *>();
+    QVERIFY(barre);
+    QVERIFY(barre->isVisible());
+    QVERIFY2(barre->currentMessage().contains(message), qPrintable(barre->currentMessage()));
+    QVERIFY(barre->currentMessage().contains(QStringLiteral("Le monde en cours est conservé")));
+
+    // Once the map is back, the world is read again and the message goes.
+    outils::ecrire(cheminCarte(f), carteBonne);
+    recharger(f, capture, comment);
+    QVERIFY(!barre->currentMessage().contains(message));
+}
+
+void TestRechargement::rienARelirePourUnAutreFichier()
+{
+    FenetreTest f;
+    CaptureJournal capture;
+    // A file of an editor, a capture's folder: not files of the world.
+    outils::ecrire(f.dossier.filePath(QStringLiteral(".listeObjetsMap.txt.swp")), "x");
+    QVERIFY(QDir(f.dossier.path()).mkdir(QStringLiteral("captures")));
+    outils::ecrire(f.dossier.filePath(QStringLiteral("textures/autre.png")), "y");
+    QTest::qWait(1500);
+    QCOMPARE(capture.compter(ligneSucces), 0);
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("+ Chargement fichier")).size(), 0);
+}
+
+void TestRechargement::centRechargementsSansFuite()
+{
+    FenetreTest f;
+    f->arretPartie();
+    OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};
+    long apresLePremier = 0;
+    for (int n = 1; n <= 100; ++n) {
+        f.cycle(1);  // every object drawn once in each view: their lists exist
+        NomsGL anciens[2];
+        for (int v = 0; v < 2; ++v)
+            anciens[v] = nomsDuMonde(f, vues[v]);
+        // The floor and the two crates; the minimap shows the player too.
+        QVERIFY(anciens[0].listes.size() >= 3 && anciens[1].listes.size() >= 4);
+
+        QVERIFY(f->rechargerMonde());
+        f->arretPartie();
+        f.cycle(1);
+
+        // A name of the old world is alive only if the new world has it again.
+        for (int v = 0; v < 2; ++v) {
+            const NomsGL nouveaux = nomsDuMonde(f, vues[v]);
+            vues[v]->makeCurrent();
+            for (GLuint t : anciens[v].textures)
+                QVERIFY2(bool(glIsTexture(t)) == nouveaux.textures.contains(t),
+                         qPrintable(QStringLiteral("texture %1 de %2").arg(t).arg(vues[v]->getNom())));
+            for (GLuint l : anciens[v].listes)
+                QVERIFY2(bool(glIsList(l)) == nouveaux.listes.contains(l),
+                         qPrintable(QStringLiteral("liste %1 de %2").arg(l).arg(vues[v]->getNom())));
+        }
+        if (n == 1)
+            apresLePremier = memoireResidente();
+    }
+    const long apresLeCentieme = memoireResidente();
+    QVERIFY(apresLePremier > 0);
+    QVERIFY2(apresLeCentieme - apresLePremier <= 2048,
+             qPrintable(QStringLiteral("%1 kB apres le premier, %2 kB apres le centieme")
+                            .arg(apresLePremier)
+                            .arg(apresLeCentieme)));
+}
+
+QTEST_MAIN(TestRechargement)
+#include "test_rechargement.moc"
