@@ -2,11 +2,13 @@
 // with a UV map, and checks what it hands back is consistent. The
 // sanitizers catch any read or write outside a list. A plain, slow reading
 // of the same bytes (below) gives the result the loader's fast paths must
-// match exactly: which files are well-formed, the corner counts and every
-// value copied into the faces.
+// match exactly: which files are well-formed, the line a refusal names, the
+// corner counts and every value copied into the faces.
 #include "chargeurmesh.h"
 #include "nombres.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +46,39 @@ const char *finDeLigne(const char *p, const char *fin, const char **suite)
     return e;
 }
 
+// The end of a face line without its final spaces and tabs, which are not
+// corners (the keyword stays).
+const char *sansBlancsFinaux(const char *p, const char *e)
+{
+    while (e - p > 1 && (e[-1] == ' ' || e[-1] == '\t'))
+        --e;
+    return e;
+}
+
+// The faces a face line of n corners is stored as: one up to four corners,
+// then a fan from its first corner, (0 1 2 3), (0 3 4 5), (0 5 6 7) ...,
+// each of four corners but the last, which has three when n is odd. Gives
+// the corner numbers (in the line) of each face.
+std::vector<std::vector<std::size_t>> eventail(std::size_t n)
+{
+    std::vector<std::vector<std::size_t>> faces;
+    if (n <= 4) {
+        std::vector<std::size_t> f;
+        for (std::size_t k = 0; k < n; ++k)
+            f.push_back(k);
+        faces.push_back(f);
+        return faces;
+    }
+    faces.push_back({0, 1, 2, 3});
+    for (std::size_t debut = 3; debut + 1 < n; debut += 2) {
+        std::vector<std::size_t> f{0, debut, debut + 1};
+        if (debut + 2 < n)
+            f.push_back(debut + 2);
+        faces.push_back(f);
+    }
+    return faces;
+}
+
 // Skips a UTF-8 byte-order mark at the start of the file.
 const char *apresMarqueOrdre(const char *d, std::size_t n)
 {
@@ -68,22 +103,26 @@ Comptes compter(const char *d, std::size_t n)
         else if (lg == 2 && p[0] == 'v' && p[1] == 'n')
             ++c.normales;
         else if (lg == 1 && p[0] == 'f')
-            ++c.faces;
+            c.faces += static_cast<long long>(
+                eventail(static_cast<std::size_t>(std::count(p, sansBlancsFinaux(p, e), ' '))).size());
         p = suite;
     }
     return c;
 }
 
 // The plain reading. Lines as above; fields are cut at every space (empty
-// ones included); a corner reference is cut at every '/'. A file is
-// well-formed when every data line has the numbers it needs and every face
-// line has at least one corner reference when the file has normals (without
-// them, a bare "f" is a face of 0 corners), each of its first four naming,
-// by a valid integer, a vertex (and a texture pair with a UV map, and on the
-// first corner a normal when the file has any) already read above it.
+// ones included), a face line first losing its final spaces and tabs; a
+// corner reference is cut at every '/'. A file is well-formed when every
+// data line has the numbers it needs and every face line has at least one
+// corner reference when the file has normals (without them, a bare "f" is a
+// face of 0 corners), each of them naming, by a valid integer, a vertex (and
+// a texture pair with a UV map, and on the first corner a normal when the
+// file has any) already read above it: k from the first one, -k back from
+// the last one. The faces stored are the fan of each face line (eventail).
 struct Reference
 {
     bool bienForme = true;
+    long long ligneFautive = 0;  // the first ill-formed line, from 1
     std::vector<int> nbSommetsFace;
     std::vector<CoinsFace> sommetsFaces;
     std::vector<CoordsFace> coordTextureFaces;
@@ -114,14 +153,17 @@ float reelLu(const Morceau &m)
     return std::isfinite(v) ? v : 0.0f;
 }
 
-// The 0-based index named by a subfield, or -1.
+// The 0-based index named by a subfield among the `disponibles` entries
+// read so far, or -1.
 long long indiceLu(const Morceau &m, std::size_t disponibles)
 {
     bool ok = false;
     const int i = lireEntier(m.d, m.f, &ok);
-    if (!ok || i < 1 || static_cast<std::size_t>(i) > disponibles)
+    if (!ok || i == 0)
         return -1;
-    return i - 1;
+    const long long n = static_cast<long long>(disponibles);
+    const long long position = i > 0 ? static_cast<long long>(i) - 1 : n + i;
+    return position >= 0 && position < n ? position : -1;
 }
 
 Reference lireReference(const char *d, std::size_t n, bool uv, bool possedeNormales)
@@ -132,49 +174,67 @@ Reference lireReference(const char *d, std::size_t n, bool uv, bool possedeNorma
     const char *p = d;
     const char *fin = d + n;
     p = apresMarqueOrdre(p, n);
+    long long numero = 0;
+    auto faute = [&]() {
+        if (r.bienForme)
+            r.ligneFautive = numero;
+        r.bienForme = false;
+    };
     while (p < fin) {
+        ++numero;
         const char *suite = nullptr;
         const char *e = finDeLigne(p, fin, &suite);
-        const std::vector<Morceau> champs = couper(p, e, ' ');
+        const std::vector<Morceau> mots = couper(p, e, ' ');
+        const std::size_t lg = static_cast<std::size_t>(mots[0].f - mots[0].d);
+        const char *m = mots[0].d;
+        const bool estFace = lg == 1 && m[0] == 'f';
+        const std::vector<Morceau> champs = estFace ? couper(p, sansBlancsFinaux(p, e), ' ') : mots;
         p = suite;
-        const std::size_t lg = static_cast<std::size_t>(champs[0].f - champs[0].d);
-        const char *m = champs[0].d;
         if (lg == 1 && m[0] == 'v') {
-            if (champs.size() < 4) { r.bienForme = false; continue; }
+            if (champs.size() < 4) { faute(); continue; }
             sommets.push_back({reelLu(champs[1]), reelLu(champs[2]), reelLu(champs[3])});
         } else if (lg == 2 && m[0] == 'v' && m[1] == 't') {
-            if (champs.size() < 3) { r.bienForme = false; continue; }
+            if (champs.size() < 3) { faute(); continue; }
             paires.push_back({reelLu(champs[1]), reelLu(champs[2])});
         } else if (lg == 2 && m[0] == 'v' && m[1] == 'n') {
-            if (champs.size() < 4) { r.bienForme = false; continue; }
+            if (champs.size() < 4) { faute(); continue; }
             normales.push_back({reelLu(champs[1]), reelLu(champs[2]), reelLu(champs[3])});
-        } else if (lg == 1 && m[0] == 'f') {
+        } else if (estFace) {
             const std::size_t nbCoins = champs.size() - 1;
-            r.nbSommetsFace.push_back(static_cast<int>(nbCoins));
             if (nbCoins == 0 && possedeNormales)
-                r.bienForme = false;
-            CoinsFace coins{};
-            CoordsFace coords{};
+                faute();
+            // Every corner of the line, then its fan.
+            std::vector<std::array<float, 3>> positionsCoins(nbCoins);
+            std::vector<std::array<float, 2>> pairesCoins(nbCoins);
             NormaleFace normale{};
-            for (std::size_t k = 0; k < nbCoins && k < 4 && r.bienForme; ++k) {
+            for (std::size_t k = 0; k < nbCoins && r.bienForme; ++k) {
                 const std::vector<Morceau> sous = couper(champs[k + 1].d, champs[k + 1].f, '/');
                 const long long iP = indiceLu(sous[0], sommets.size());
-                if (iP < 0) { r.bienForme = false; break; }
-                coins[k] = sommets[static_cast<std::size_t>(iP)];
+                if (iP < 0) { faute(); break; }
+                positionsCoins[k] = sommets[static_cast<std::size_t>(iP)];
                 if (uv) {
                     const long long iT = sous.size() > 1 ? indiceLu(sous[1], paires.size()) : -1;
-                    if (iT < 0) { r.bienForme = false; break; }
-                    coords[k] = paires[static_cast<std::size_t>(iT)];
+                    if (iT < 0) { faute(); break; }
+                    pairesCoins[k] = paires[static_cast<std::size_t>(iT)];
                 }
                 if (k == 0 && possedeNormales) {
                     const long long iN = sous.size() > 2 ? indiceLu(sous[2], normales.size()) : -1;
-                    if (iN < 0) { r.bienForme = false; break; }
+                    if (iN < 0) { faute(); break; }
                     normale = normales[static_cast<std::size_t>(iN)];
                 }
             }
-            r.sommetsFaces.push_back(coins);
-            r.coordTextureFaces.push_back(coords);
-            r.normalesFaces.push_back(normale);
+            for (const std::vector<std::size_t> &face : eventail(nbCoins)) {
+                CoinsFace coins{};
+                CoordsFace coords{};
+                for (std::size_t k = 0; k < face.size(); ++k) {
+                    coins[k] = positionsCoins[face[k]];
+                    coords[k] = pairesCoins[face[k]];
+                }
+                r.nbSommetsFace.push_back(static_cast<int>(face.size()));
+                r.sommetsFaces.push_back(coins);
+                r.coordTextureFaces.push_back(coords);
+                r.normalesFaces.push_back(normale);
+            }
         }
     }
     return r;
@@ -195,6 +255,8 @@ void comparer(const MeshLu &lu, const Reference &r, bool uv)
         return;
     if (r.bienForme != (lu.resultat == MeshLu::Ok))
         echec(r.bienForme ? "a well-formed file is refused" : "an ill-formed file is loaded", uv);
+    if (!r.bienForme && lu.diagnostic.ligne != std::min<long long>(r.ligneFautive, INT_MAX))
+        echec("the refusal names another line than the first ill-formed one", uv);
     if (lu.resultat == MeshLu::Ok
         && (!memesOctets(lu.sommetsFaces, r.sommetsFaces) || !memesOctets(lu.coordTextureFaces, r.coordTextureFaces)
             || !memesOctets(lu.normalesFaces, r.normalesFaces)))
@@ -215,12 +277,14 @@ void verifier(const MeshLu &lu, const Comptes &c, bool uv)
     case MeshLu::Ok:
         if (lu.nbFaces == 0 || lu.nbSommets == 0 || (uv && lu.nbCoordTexture == 0))
             echec("loaded although a required line is missing", uv);
+        if (lu.diagnostic.ligne != 0 || !lu.diagnostic.raison.isEmpty())
+            echec("a diagnostic after a successful load", uv);
         if (lu.sommetsFaces.size() != nbFaces || lu.coordTextureFaces.size() != nbFaces
             || lu.normalesFaces.size() != nbFaces)
             echec("face arrays are not nbFaces long", uv);
         for (std::size_t i = 0; i < nbFaces; ++i) {
-            if (lu.nbSommetsFace[i] < 0)
-                echec("negative corner count", uv);
+            if (lu.nbSommetsFace[i] < 0 || lu.nbSommetsFace[i] > 4)
+                echec("a stored face of a negative count or of more than four corners", uv);
             // Corners beyond the face's count stay at zero.
             for (int k = lu.nbSommetsFace[i]; k < 4; ++k)
                 for (float x : lu.sommetsFaces[i][static_cast<std::size_t>(k)])
@@ -240,6 +304,8 @@ void verifier(const MeshLu &lu, const Comptes &c, bool uv)
     case MeshLu::SansCoordTexture:
         if (!lu.sommetsFaces.empty() || !lu.coordTextureFaces.empty() || !lu.normalesFaces.empty())
             echec("face arrays left filled after a failure", uv);
+        if (lu.diagnostic.raison.isEmpty() || lu.diagnostic.raison == QString::fromUtf8("ligne mal formée"))
+            echec("a refusal without the fault it met", uv);
         if (lu.resultat == MeshLu::SansCoordTexture
             && (!uv || lu.nbCoordTexture != 0 || lu.nbFaces == 0 || lu.nbSommets == 0))
             echec("ERREUR 05 outcome without its condition", uv);
