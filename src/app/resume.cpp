@@ -41,8 +41,13 @@ QString causeMesh(const Refus &r)
     case 3:
         return r.fichierAbsent ? u("ERREUR 03 : fichier introuvable") : u("ERREUR 03 : fichier illisible");
     case 4:
-        return u("ERREUR 04 : format incorrect, pas assez de sommets ou de faces, "
-                 "ou une référence hors de ses listes");
+        // The line at fault and why, as the loader found them.
+        if (r.raison.isEmpty())
+            return u("ERREUR 04 : format incorrect, pas assez de sommets ou de faces, "
+                     "ou une référence hors de ses listes");
+        if (r.ligne == 0)
+            return u("ERREUR 04 : format incorrect : %1").arg(r.raison);
+        return u("ERREUR 04 : format incorrect, ligne %1 : %2").arg(QString::number(r.ligne), r.raison);
     case 5:
         return u("ERREUR 05 : pas de coordonnées de texture (vt) pour l'UV map");
     default:

@@ -94,6 +94,8 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
         r.fichier = o.getFichierMesh();
         r.numeroErreur = numeroErreurMesh(lireFichierMesh(r.fichier, o.getIsTextureUVmap()).resultat);
         r.fichierAbsent = r.numeroErreur == 3 && fichierAbsent(r.fichier);
+        r.ligne = o.getDiagnosticMesh().ligne;
+        r.raison = o.getDiagnosticMesh().raison;
         rapport.refus.append(r);
     }
     if (!o.getTextureChargee()) {

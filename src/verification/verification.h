@@ -26,7 +26,9 @@ struct Refus
     bool estJoueur = false;
     QString fichier;       // Mesh, Texture, ImageVue: the file as the world names it
     int numeroErreur = 0;  // the number of its log line: 1 to 5
-    QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line
+    QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line;
+                           // Mesh: why the loader refused the file
+    int ligne = 0;         // Mesh: the line at fault, from 1 (0: the file as a whole)
     bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue: no such file
 };
 

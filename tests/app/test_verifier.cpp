@@ -77,6 +77,8 @@ private slots:
     void mondePropre_data();
     void mondePropre();
     void objetsRefuses();
+    void meshRefuse_data();
+    void meshRefuse();
     void mondeInjouable_data();
     void mondeInjouable();
     void avertissements_data();
@@ -138,8 +140,8 @@ void TestVerifier::objetsRefuses()
     const QStringList refus = lignesCommencantPar(sortie, QString::fromUtf8("Refusé : "));
     const QStringList attendus = QString::fromUtf8(
         "Refusé : objet \"sans mesh\", mesh \"meshes/absent.obj\" non chargé (ERREUR 03 : fichier introuvable)\n"
-        "Refusé : objet \"mesh vide\", mesh \"meshes/vide.obj\" non chargé (ERREUR 04 : format incorrect, "
-        "pas assez de sommets ou de faces, ou une référence hors de ses listes)\n"
+        "Refusé : objet \"mesh vide\", mesh \"meshes/vide.obj\" non chargé (ERREUR 04 : format incorrect : "
+        "ni face (ligne f) ni sommet (ligne v))\n"
         "Refusé : objet \"mesh sans vt\", mesh \"meshes/sans_vt.obj\" non chargé (ERREUR 05 : pas de "
         "coordonnées de texture (vt) pour l'UV map)\n"
         "Refusé : objet \"sans texture\", texture \"textures/absente.png\" non chargée (ERREUR 02 : fichier introuvable)\n"
@@ -157,6 +159,32 @@ void TestVerifier::objetsRefuses()
     QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 05 ; ")).size(), 1);
     QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 02 ; ")).size(), 2);
     QCOMPARE(lignesCommencantPar(journal, QStringLiteral("Erreur 01 : ")).size(), 1);
+}
+
+void TestVerifier::meshRefuse_data()
+{
+    QTest::addColumn<QString>("fixture");  // laid over the clean world
+    QTest::addColumn<QString>("ligne");    // the refusal: the mesh's line at fault and why
+    QTest::newRow("reference hors de sa liste")
+        << QStringLiteral("mesh_reference_fausse")
+        << QString::fromUtf8("Refusé : objet \"caisse\", mesh \"meshes/caisse.obj\" non chargé (ERREUR 04 : "
+                             "format incorrect, ligne 24 : coin 4 : indice de sommet 9 hors de la liste "
+                             "(8 sommets lus au-dessus de cette ligne))");
+}
+
+void TestVerifier::meshRefuse()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, ligne);
+    Monde monde(fixture);
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 3);
+    QCOMPARE(lignesCommencantPar(p.lignesSortie(), QString::fromUtf8("Refusé : ")), QStringList(ligne));
+    // The log line stays the loader's own.
+    QCOMPARE(lignesCommencantPar(p.lignesErreurs(), QStringLiteral("----->ERREUR 04 ; ")),
+             QStringList(QStringLiteral("----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de vectrices "
+                                        "ou de faces)  \"meshes/caisse.obj\"  : FAILED ")));
 }
 
 void TestVerifier::mondeInjouable_data()
