@@ -59,7 +59,6 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
     vueActive = true;
     typeVue = typeVue_;
     nom = std::move(nom_);
-    const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;

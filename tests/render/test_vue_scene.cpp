@@ -4,13 +4,13 @@
 
 #include "capturejournal.h"
 #include "test_outilsrendu.h"
+#include "vecteurtest.h"
 
 #include <QFile>
 #include <QtTest>
 #include <cmath>
 #include <limits>
 
-Q_DECLARE_METATYPE(Vecteur)
 
 using namespace rendu;
 
@@ -438,7 +438,7 @@ void TestVueScene::armeParDessusLaScene()
     // at this pixel, in its body (cyan) or barrels (magenta).
     const QString arme = teinte(img, QPoint(400, 450));
     QVERIFY2(arme == QLatin1String("C") || arme == QLatin1String("M"), qPrintable(arme));
-    QCOMPARE(vue->getPositionVue().x, oeil.x);
+    COMPARER_VECTEURS(vue->getPositionVue(), oeil, 0);
     QCOMPARE(vue->getAngleArmeZ(), 0.0f);
     QCOMPARE(vue->getAngleArmeX(), 90.0f);
 }

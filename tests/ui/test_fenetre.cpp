@@ -52,7 +52,7 @@ void TestFenetre::menus()
     QVERIFY(design);
     QCOMPARE(design->actions().size(), 2);
     QMenu *fichier = f.enfant<QMenu>("menuFichier");
-    QCOMPARE(fichier->actions().size(), 2);
+    QCOMPARE(fichier->actions().size(), 3);
     QMenu *affichage = f.enfant<QMenu>("menuAffichage");
     QCOMPARE(affichage->actions().size(), 3);
 }
