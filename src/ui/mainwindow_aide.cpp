@@ -38,6 +38,8 @@ constexpr Commande commandes[] = {
     {"P", "pause / reprise"},
     {"Maj", "écrit la position du joueur dans le journal"},
     {"F1", "ces commandes"},
+    {"F5", "recharger le monde depuis ses fichiers (aussi tout seul quand ils changent)"},
+    {"F12", "enregistrer une capture de la vue dans le dossier captures du monde"},
     {"Échap, bouton « Quitter »", "quitter"},
 };
 

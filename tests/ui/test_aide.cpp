@@ -96,6 +96,8 @@ void TestAide::commandes_data()
                           << "charger l'arme ; le tir part quand la charge est pleine";
     QTest::newRow("pause") << "P" << "pause / reprise";
     QTest::newRow("aide") << "F1" << "ces commandes";
+    QTest::newRow("rechargement") << "F5" << "recharger le monde depuis ses fichiers (aussi tout seul quand ils changent)";
+    QTest::newRow("capture") << "F12" << "enregistrer une capture de la vue dans le dossier captures du monde";
     QTest::newRow("quitter") << QString::fromUtf8("Échap, bouton « Quitter »") << "quitter";
 }
 
