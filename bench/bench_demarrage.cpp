@@ -16,6 +16,7 @@
 // process's creation to main is read from /proc (10 ms resolution).
 // --monde runs one world only; --direct draws the objects vertex by vertex
 // instead of through display lists.
+#include "demarrage.h"
 #include "generateurmesh.h"
 #include "mainwindow.h"
 #include "mondestress.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTextCodec>
 
 #include <unistd.h>
 
@@ -111,8 +111,7 @@ int main(int argc, char **argv)
     const double avantMain = depuisCreation();
     const double t0 = mur();
     QApplication application(argc, argv);
-    if (QTextCodec *utf8 = QTextCodec::codecForName("UTF-8"))
-        QTextCodec::setCodecForLocale(utf8);
+    installerCodecs();
     taireJournal();
 
     const QStringList args = application.arguments();

@@ -10,6 +10,7 @@
 // --direct draws the objects vertex by vertex instead of through display
 // lists. The first report, which
 // covers the start, is shown apart.
+#include "demarrage.h"
 #include "mainwindow.h"
 #include "mondestress.h"
 #include "outilsbench.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QTextCodec>
 #include <QTimer>
 
 #include <cstdio>
@@ -29,8 +29,7 @@ using namespace outilsbench;
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    if (QTextCodec *utf8 = QTextCodec::codecForName("UTF-8"))
-        QTextCodec::setCodecForLocale(utf8);
+    installerCodecs();
     taireJournal();
 
     QString dossier = mondestress::dossierMondeExemple();

@@ -8,10 +8,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGLFormat>
 #include <QMessageBox>
-#include <QTextCodec>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <QtGlobal>
 #include <cstdio>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+#include <QTextCodec>
+#endif
 
 namespace {
 
@@ -21,6 +25,35 @@ void refuserLaPartie(const QString &message)
     QMessageBox boite(QMessageBox::Critical, QStringLiteral("Vorlane"), message, QMessageBox::Ok);
     boite.setObjectName(QStringLiteral("boiteErreurCarte"));
     boite.exec();
+}
+
+// Whether an OpenGL context of the kind the views draw with (OpenGL 2.1 and
+// what came before it) can be made. The platform's complaints about a
+// missing OpenGL are not the program's and stay off the log.
+QtMessageHandler gestionnaireAvantEssai = nullptr;
+
+void taireAvertissements(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
+{
+    if (type == QtWarningMsg)
+        return;
+    if (gestionnaireAvantEssai)
+        gestionnaireAvantEssai(type, contexte, message);
+}
+
+bool openGLDisponible()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    gestionnaireAvantEssai = qInstallMessageHandler(taireAvertissements);
+    QOpenGLContext contexte;
+    contexte.setFormat(format);
+    const bool cree = contexte.create();
+    qInstallMessageHandler(gestionnaireAvantEssai);
+    gestionnaireAvantEssai = nullptr;
+    // A core context would have no fixed-function pipeline to draw with.
+    return cree && contexte.format().profile() != QSurfaceFormat::CoreProfile;
 }
 
 void ecrireSortie(const QString &texte)
@@ -35,9 +68,12 @@ void ecrireSortie(const QString &texte)
 void installerCodecs()
 {
     // Literals are UTF-8 already; the local 8-bit text (map values, the log
-    // channel) is UTF-8 too, whatever the environment's locale says.
+    // channel) is UTF-8 too, whatever the environment's locale says. Qt 6
+    // takes the local 8-bit text as UTF-8 on Linux anyway, and has no codecs.
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     if (QTextCodec *utf8 = QTextCodec::codecForName("UTF-8"))
         QTextCodec::setCodecForLocale(utf8);
+#endif
 }
 
 bool entrerDansLeMonde(const QString &dossierMonde, QString &message)
@@ -58,7 +94,7 @@ int executerVorlane(QApplication &application, const QString &dossierMonde)
 {
     installerCodecs();
 
-    if (!QGLFormat::hasOpenGL()) {
+    if (!openGLDisponible()) {
         std::fputs("+ Support OpenGL : FAILED\n", stdout);
         std::fflush(stdout);
         return 1;

@@ -1,11 +1,19 @@
 // The player: construction, camera geometry, accessors and the shot's sound.
 #include "personnage.h"
 
-#include <QAudioDeviceInfo>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSound>
+#include <QHash>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QUrl>
 #include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+#include <QAudioDevice>
+#include <QMediaDevices>
+#else
+#include <QAudioDeviceInfo>
+#endif
 
 #include <cmath>
 #include <utility>
@@ -56,12 +64,16 @@ void taireAvertissements(QtMsgType type, const QMessageLogContext &contexte, con
 }
 
 // Whether the machine has a sound output, probed once per process. Without
-// one, QSound would write a warning for every sound and play nothing.
+// one, a sound effect would write a warning for every sound and play nothing.
 bool sortieAudioDisponible()
 {
     static const bool disponible = [] {
         gestionnaireAvantSondage = qInstallMessageHandler(taireAvertissements);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const bool d = !QMediaDevices::defaultAudioOutput().isNull();
+#else
         const bool d = !QAudioDeviceInfo::defaultOutputDevice().isNull();
+#endif
         qInstallMessageHandler(gestionnaireAvantSondage);
         gestionnaireAvantSondage = nullptr;
         return d;
@@ -208,8 +220,17 @@ void Personnage::jouerSon(const QString &fichier)
     const QFileInfo info(fichier);
     if (!info.isFile() || !info.isReadable())
         return;
-    // QSound needs the application object and a sound output.
+    // A sound effect needs the application object and a sound output.
     if (!QCoreApplication::instance() || !sortieAudioDisponible())
         return;
-    QSound::play(fichier);
+    // One effect per file, read once and kept with the application: a shot
+    // fired while the last one still sounds starts the sound again.
+    static QHash<QString, QPointer<QSoundEffect>> effets;
+    const QString chemin = info.absoluteFilePath();
+    QPointer<QSoundEffect> &effet = effets[chemin];
+    if (!effet) {
+        effet = new QSoundEffect(QCoreApplication::instance());
+        effet->setSource(QUrl::fromLocalFile(chemin));
+    }
+    effet->play();
 }

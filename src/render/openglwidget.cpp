@@ -2,6 +2,7 @@
 // view and of the minimap, and the inactive screen.
 #include "openglwidget.h"
 
+#include "imagegl.h"
 #include "journal.h"
 
 #include <QFileInfo>
@@ -54,7 +55,7 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
                            Vecteur positionVue_, Vecteur cibleVue_, int tailleTerrainX_,
                            int tailleTerrainY_, Objet **objets_, int nbObjets_, int typeVue_,
                            QString nom_)
-    : QGLWidget(parent)
+    : VueGL(parent)
 {
     vueActive = true;
     typeVue = typeVue_;
@@ -70,8 +71,8 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
     positionVue = positionVue_;
     cibleVue = cibleVue_;
 
+    // The base gave the view a double-buffered context with a depth buffer.
     setFixedSize(largeur, hauteur);
-    setFormat(QGLFormat(QGL::DoubleBuffer | QGL::DepthBuffer));
     compteurImages = 0;
 
     journal() << "+ Creation du GLwidget : " << nom << " : OK";
@@ -90,7 +91,7 @@ void OpenGLWidget::setVueActive(bool valeur)
 
 void OpenGLWidget::initializeGL()
 {
-    qglClearColor(Qt::black);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);  // black
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
@@ -209,7 +210,7 @@ GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
         journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
         image = QImage();
     }
-    const QImage imageGL = QGLWidget::convertToGLFormat(image);
+    const QImage imageGL = imageAuFormatGL(image);
 
     GLuint nomTexture = 0;
     glGenTextures(1, &nomTexture);

@@ -5,13 +5,14 @@
 #include "personnage.h"
 #include "vecteur.h"
 
-#include <QGLWidget>
+#include "vuegl.h"
+
 #include <QString>
 #include <array>
 
 // An OpenGL view of the world: the first-person main view (typeVue 0) or the
 // overview minimap (typeVue 1). Each view has its own GL context.
-class OpenGLWidget : public QGLWidget
+class OpenGLWidget : public VueGL
 {
 public:
     static constexpr int nbObjetsMax = 50;

@@ -1,16 +1,16 @@
 #include "objet.h"
 
+#include "imagegl.h"
 #include "journal.h"
 
 #include <QFileInfo>
-#include <QGLWidget>
 
 void Objet::chargerTexture()
 {
     // A folder or an unreadable path fails like a missing file.
     textureChargee = !QFileInfo(fichierTexture).isDir() && imageTexture.load(fichierTexture, "PNG");
     if (textureChargee) {
-        imageTextureGL = QGLWidget::convertToGLFormat(imageTexture);
+        imageTextureGL = imageAuFormatGL(imageTexture);
         journal() << "+ Chargement texture objet " << nomObjet << " : OK";
     } else {
         imageTexture = QImage();
