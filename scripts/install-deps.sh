@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Vorlane need.
+# Installs every Debian package that building, running and testing Vorlane need,
+# with both Qt versions it builds against (Qt 5.15 and Qt 6).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -7,6 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qtmultimedia5-dev
   libqt5multimedia5-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-qpa-plugins
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   xvfb xauth x11-utils xdotool imagemagick
   clang libclang-rt-14-dev llvm

@@ -3,17 +3,26 @@
 # own X server (Xvfb, Mesa's software OpenGL), so it needs no display:
 #   1. the fuzz targets, 30 s each over their corpus (build-fuzz/, clang);
 #   2. the whole suite built with ASan, UBSan and LSan (build-san/);
-#   3. the whole suite as shipped, with the played minute (build/), last.
+#   3. the whole suite built against the other Qt version (build-qt5/ or
+#      build-qt6/, without the benchmarks);
+#   4. the whole suite as shipped, with the played minute (build/), last.
 set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$racine/scripts/install-deps.sh"
 
-bash "$racine/scripts/build.sh"
+# The Qt version the program is built against by default (CMakeLists.txt),
+# and the other one.
+qt_defaut="$(sed -n 's/^set(VORLANE_QT \([56]\) CACHE.*/\1/p' "$racine/CMakeLists.txt")"
+qt_autre=$(( qt_defaut == 5 ? 6 : 5 ))
+
+bash "$racine/scripts/build.sh" -DVORLANE_QT="$qt_defaut"
 VORLANE_BUILD_DIR="$racine/build-san" bash "$racine/scripts/build.sh" \
-  -DVORLANE_SANITIZE=ON -DVORLANE_BENCH=OFF
+  -DVORLANE_QT="$qt_defaut" -DVORLANE_SANITIZE=ON -DVORLANE_BENCH=OFF
+VORLANE_BUILD_DIR="$racine/build-qt$qt_autre" bash "$racine/scripts/build.sh" \
+  -DVORLANE_QT="$qt_autre" -DVORLANE_BENCH=OFF
 if [ -f "$racine/fuzz/CMakeLists.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$racine/fuzz" -B "$racine/build-fuzz" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_QT="$qt_defaut" >/dev/null
   cmake --build "$racine/build-fuzz" -j"$(nproc)"
 fi
 
@@ -22,4 +31,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 chmod 700 "$XDG_RUNTIME_DIR"
 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
-  bash "$racine/scripts/ctest-tout.sh" "$racine" </dev/null
+  bash "$racine/scripts/ctest-tout.sh" "$racine" "$racine/build-qt$qt_autre" </dev/null
