@@ -26,6 +26,13 @@ struct Silence
 
 QStringList sonsJoues;
 
+// Every message written while a test listens, whatever its type.
+QStringList messagesEntendus;
+void entendre(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    messagesEntendus << message;
+}
+
 // The world: the projectile at entry 0, then the given boxes; the player at
 // (10, 10, 0) looking level along +x, so that the shot starts at
 // (11, 11, 3.8) and goes along (1, 0, -0.04).
@@ -92,6 +99,8 @@ private slots:
     void barillet();
     void listeVide_data();
     void listeVide();
+    void sonSansMessage_data();
+    void sonSansMessage();
 };
 
 void TestArme::init()
@@ -508,6 +517,31 @@ void TestArme::listeVide()
     QCOMPARE(journal.lignes().size(), 4);
     QCOMPARE(j.getMunitions(), 90);
     QCOMPARE(sonsJoues, (QStringList{son, son}));
+}
+
+void TestArme::sonSansMessage_data()
+{
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("le son du monde d'exemple") << QStringLiteral(VORLANE_MONDE_DIR "/") + son;
+    QTest::newRow("fichier absent") << QStringLiteral(VORLANE_MONDE_DIR "/sounds/absent.wav");
+    QTest::newRow("un dossier") << QStringLiteral(VORLANE_MONDE_DIR "/sounds");
+}
+
+void TestArme::sonSansMessage()
+{
+    // The program's own player: the sound goes to the sound output, or
+    // nowhere when there is none or the file is missing; shot after shot,
+    // not a word on the message channel either way.
+    QFETCH(QString, fichier);
+    Personnage::setLecteurSon(nullptr);
+    messagesEntendus.clear();
+    const QtMessageHandler avant = qInstallMessageHandler(entendre);
+    for (int tir = 0; tir < 3; ++tir) {
+        Personnage::jouerSon(fichier);
+        QCoreApplication::processEvents();
+    }
+    qInstallMessageHandler(avant);
+    QVERIFY2(messagesEntendus.isEmpty(), qPrintable(messagesEntendus.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestArme)
