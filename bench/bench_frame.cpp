@@ -11,7 +11,10 @@
 // display lists, both ways are measured in the same run, in alternating
 // blocks (vertex by vertex, then display lists, `tours` times, default 5),
 // each of `ticks` ticks (default 60) after `echauffement` unmeasured ticks
-// (default 10).
+// (default 10). Each tick is timed alone and together with the events
+// handled right after it (where a window built on QOpenGLWidget is put on
+// screen).
+#include "demarrage.h"
 #include "mainwindow.h"
 #include "mondestress.h"
 #include "outilsbench.h"
@@ -19,7 +22,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTextCodec>
 
 #include <cstdio>
 #include <vector>
@@ -32,6 +34,10 @@ struct Mesures
 {
     std::vector<double> cpu;
     std::vector<double> mur;
+    // The tick and the events handled right after it, where the window is
+    // put on screen when the views do not present their frames themselves.
+    std::vector<double> cpuAvecEvenements;
+    std::vector<double> murAvecEvenements;
 };
 
 void tick(MainWindow &fenetre)
@@ -53,8 +59,11 @@ void bloc(MainWindow &fenetre, int echauffement, int ticks, Mesures &m)
         const double m1 = mur();
         m.cpu.push_back(c1 - c0);
         m.mur.push_back(m1 - m0);
-        // Events between ticks, as the event loop would handle them; not timed.
+        // Events between ticks, as the event loop would handle them; timed
+        // apart.
         QApplication::processEvents();
+        m.cpuAvecEvenements.push_back(cpu() - c0);
+        m.murAvecEvenements.push_back(mur() - m0);
     }
 }
 
@@ -65,6 +74,12 @@ void afficher(const char *nom, const Mesures &m)
                 nom, m.cpu.size(), 1e3 * mediane(m.cpu), 1e3 * quantile(m.cpu, 0.1),
                 1e3 * quantile(m.cpu, 0.9), 1e3 * mediane(m.mur), 1e3 * quantile(m.mur, 0.1),
                 1e3 * quantile(m.mur, 0.9));
+    std::printf("  %-22s %4zu ticks: CPU median %7.2f ms (p10 %.2f, p90 %.2f); wall median %7.2f ms "
+                "(p10 %.2f, p90 %.2f)\n",
+                "  with the events after", m.cpuAvecEvenements.size(), 1e3 * mediane(m.cpuAvecEvenements),
+                1e3 * quantile(m.cpuAvecEvenements, 0.1), 1e3 * quantile(m.cpuAvecEvenements, 0.9),
+                1e3 * mediane(m.murAvecEvenements), 1e3 * quantile(m.murAvecEvenements, 0.1),
+                1e3 * quantile(m.murAvecEvenements, 0.9));
 }
 
 } // namespace
@@ -72,8 +87,7 @@ void afficher(const char *nom, const Mesures &m)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    if (QTextCodec *utf8 = QTextCodec::codecForName("UTF-8"))
-        QTextCodec::setCodecForLocale(utf8);
+    installerCodecs();
     taireJournal();
 
     QString dossier = QStringLiteral(VORLANE_BENCH_DIR "/monde_stress");
