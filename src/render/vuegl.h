@@ -59,7 +59,9 @@ public:
             return;
         makeCurrent();
         paintGL();
-        glFlush();  // the window composes from another context
+        // Done before the window composes it from another context, as a
+        // swap would have it (and what the frame used is released).
+        glFinish();
         if (isVisible()) {
             imageDessinee = true;
             update();
