@@ -6,8 +6,8 @@
 #include "mondetest.h"
 #include "objet.h"
 #include "outils.h"
+#include "vuegl.h"
 
-#include <QGLWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,10 +24,10 @@ const int gris = 80;             // the texture's level: one cover
 
 // A view looking straight down at the plane z = 0, lights and depth test
 // off, each fragment added to what the pixel holds.
-class VueAdditive : public QGLWidget
+class VueAdditive : public VueGL
 {
 public:
-    explicit VueAdditive(Objet *dessine) : objet(dessine) { setFixedSize(cote, cote); }
+    explicit VueAdditive(Objet *dessine) : VueGL(nullptr), objet(dessine) { setFixedSize(cote, cote); }
 
 protected:
     void initializeGL() override

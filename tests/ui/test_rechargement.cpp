@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -499,9 +500,22 @@ void TestRechargement::centRechargementsSansFuite()
         f->arretPartie();
         f.cycle(1);
 
-        // A name of the old world is alive only if the new world has it again.
+        // A name of the old world is alive only if the new world has it
+        // again. Views whose contexts share their names (QOpenGLWidgets of
+        // one window) share the new world's names too.
+        NomsGL nouveauxParVue[2];
+        QOpenGLContext *contextes[2];
         for (int v = 0; v < 2; ++v) {
-            const NomsGL nouveaux = nomsDuMonde(f, vues[v]);
+            nouveauxParVue[v] = nomsDuMonde(f, vues[v]);
+            contextes[v] = QOpenGLContext::currentContext();
+        }
+        const bool partages = QOpenGLContext::areSharing(contextes[0], contextes[1]);
+        for (int v = 0; v < 2; ++v) {
+            NomsGL nouveaux = nouveauxParVue[v];
+            if (partages) {
+                nouveaux.textures += nouveauxParVue[1 - v].textures;
+                nouveaux.listes += nouveauxParVue[1 - v].listes;
+            }
             vues[v]->makeCurrent();
             for (GLuint t : anciens[v].textures)
                 QVERIFY2(bool(glIsTexture(t)) == nouveaux.textures.contains(t),
