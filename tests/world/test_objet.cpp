@@ -22,6 +22,8 @@ private slots:
     void texture_data();
     void texture();
     void textureTransparenteOrdreGL();
+    void texturesDeToutesSortesOrdreGL_data();
+    void texturesDeToutesSortesOrdreGL();
 };
 
 namespace {
@@ -168,6 +170,49 @@ void TestObjet::textureTransparenteOrdreGL()
             QCOMPARE(int(px[0]), c.red());
             QCOMPARE(int(px[1]), c.green());
             QCOMPARE(int(px[2]), c.blue());
+        }
+    }
+}
+
+void TestObjet::texturesDeToutesSortesOrdreGL_data()
+{
+    // The kinds of PNG a world maker saves: they load as different formats,
+    // and each ends up as the same GL bytes.
+    QTest::addColumn<int>("format");
+    QTest::newRow("couleurs") << int(QImage::Format_RGB32);
+    QTest::newRow("couleurs et opacite") << int(QImage::Format_ARGB32);
+    QTest::newRow("palette") << int(QImage::Format_Indexed8);
+    QTest::newRow("niveaux de gris") << int(QImage::Format_Grayscale8);
+}
+
+void TestObjet::texturesDeToutesSortesOrdreGL()
+{
+    QFETCH(int, format);
+    // Three columns and two rows of distinct pixels.
+    QImage source(3, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.setPixelColor(x, y, QColor(40 + 70 * x, 200 - 90 * y, 30 + 50 * x + 100 * y, 255 - 60 * x * y));
+    const QImage image = source.convertToFormat(QImage::Format(format));
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("texture.png"));
+    QVERIFY(image.save(chemin, "PNG"));
+
+    const auto o = creer(QStringLiteral("texture"), meshExemple(), chemin);
+    QVERIFY(o->getTextureChargee());
+    const QImage &lue = o->getImageTexture();
+    const QImage &gl = o->getImageTextureGL();
+    QCOMPARE(gl.size(), QSize(3, 2));
+    // R, G, B, A of each pixel as loaded; the first row is the bottom one.
+    for (int y = 0; y < 2; ++y) {
+        const uchar *ligne = gl.constScanLine(y);
+        for (int x = 0; x < 3; ++x) {
+            const QColor c = lue.pixelColor(x, 1 - y);
+            const uchar *px = ligne + 4 * x;
+            QCOMPARE(int(px[0]), c.red());
+            QCOMPARE(int(px[1]), c.green());
+            QCOMPARE(int(px[2]), c.blue());
+            QCOMPARE(int(px[3]), c.alpha());
         }
     }
 }
