@@ -4,7 +4,6 @@
 #include "verification.h"
 
 #include "chargeurcarte.h"
-#include "chargeurmesh.h"
 #include "journal.h"
 #include "objet.h"
 #include "personnage.h"
@@ -66,45 +65,36 @@ private:
 QStringList *TemoinRefusBlocs::raisonsCourantes = nullptr;
 QtMessageHandler TemoinRefusBlocs::precedent = nullptr;
 
-int numeroErreurMesh(MeshLu::Resultat resultat)
-{
-    switch (resultat) {
-    case MeshLu::NonOuvert: return 3;
-    case MeshLu::FormatIncorrect: return 4;
-    case MeshLu::SansCoordTexture: return 5;
-    case MeshLu::Ok: break;
-    }
-    return 0;
-}
-
 bool fichierAbsent(const QString &fichier)
 {
     return !QFileInfo::exists(fichier);
 }
 
 // 1. What the program refuses of one object (or the player): its mesh, its
-// texture. The mesh's failure is read again to tell which of its lines it was.
+// texture, with what the loader found (the mesh's line at fault and why).
+Refus refusDe(const Objet &o, bool estJoueur, Refus::Genre genre, const QString &fichier, int numeroErreur)
+{
+    Refus r;
+    r.genre = genre;
+    r.objet = o.getNomObjet();
+    r.estJoueur = estJoueur;
+    r.fichier = fichier;
+    r.numeroErreur = numeroErreur;
+    return r;
+}
+
 void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
 {
     if (!o.getMeshCharge()) {
-        Refus r;
-        r.genre = Refus::Mesh;
-        r.objet = o.getNomObjet();
-        r.estJoueur = estJoueur;
-        r.fichier = o.getFichierMesh();
-        r.numeroErreur = numeroErreurMesh(lireFichierMesh(r.fichier, o.getIsTextureUVmap()).resultat);
+        const DiagnosticMesh &d = o.getDiagnosticMesh();
+        Refus r = refusDe(o, estJoueur, Refus::Mesh, o.getFichierMesh(), d.numeroErreur);
         r.fichierAbsent = r.numeroErreur == 3 && fichierAbsent(r.fichier);
-        r.ligne = o.getDiagnosticMesh().ligne;
-        r.raison = o.getDiagnosticMesh().raison;
+        r.ligne = d.ligne;
+        r.raison = d.raison;
         rapport.refus.append(r);
     }
     if (!o.getTextureChargee()) {
-        Refus r;
-        r.genre = Refus::Texture;
-        r.objet = o.getNomObjet();
-        r.estJoueur = estJoueur;
-        r.fichier = o.getFichierTexture();
-        r.numeroErreur = 2;
+        Refus r = refusDe(o, estJoueur, Refus::Texture, o.getFichierTexture(), 2);
         r.fichierAbsent = fichierAbsent(r.fichier);
         rapport.refus.append(r);
     }

@@ -58,15 +58,18 @@ void Objet::chargerMesh()
         break;
     case MeshLu::NonOuvert:
         journal() << "----->ERREUR 03 ; Chargement du fichier mesh" << fichierMesh << " : FAILED";
+        diagnosticMesh.numeroErreur = 3;
         meshCharge = false;
         break;
     case MeshLu::FormatIncorrect:
         journal() << "----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de vectrices ou de faces) "
                   << fichierMesh << " : FAILED";
+        diagnosticMesh.numeroErreur = 4;
         meshCharge = false;
         break;
     case MeshLu::SansCoordTexture:
         journal() << "----->ERREUR 05 ; Mauvaise description du fichier : pas de coord texture pour l'UV map";
+        diagnosticMesh.numeroErreur = 5;
         meshCharge = false;
         break;
     }

@@ -17,11 +17,13 @@ using NormaleFace = std::array<float, 3>;
 // Why a mesh file was refused: the line at fault (1-based; 0 when the fault
 // is the file as a whole: it cannot be opened, or it lacks faces, vertices
 // or, for a UV map, texture coordinates) and the reason, in French. Empty
-// after a successful load.
+// after a successful load. numeroErreur is the number of the ERREUR line
+// the loader wrote (3, 4 or 5; 0 after a successful load).
 struct DiagnosticMesh
 {
     int ligne = 0;
     QString raison;
+    int numeroErreur = 0;
 };
 
 // One object of the world: a named, placed, textured mesh with an optional
