@@ -4,6 +4,7 @@
 
 #include "imagegl.h"
 #include "journal.h"
+#include "tempschargement.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -205,6 +206,7 @@ void OpenGLWidget::resizeGL(int largeur, int hauteur)
 
 GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
 {
+    ChronoChargement chrono(tempsChargement().envoiImages);
     QImage image;
     if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
         journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
@@ -448,6 +450,7 @@ template <typename Dessin> void OpenGLWidget::appelerListe(GLuint &liste, Dessin
             dessin();
             return;
         }
+        ChronoChargement chrono(tempsChargement().preparationDessin);
         glNewList(liste, GL_COMPILE);
         dessin();
         glEndList();

@@ -2,6 +2,7 @@
 
 #include "chargeurmesh.h"
 #include "journal.h"
+#include "tempschargement.h"
 
 #include <utility>
 
@@ -39,7 +40,11 @@ Objet::~Objet() = default;
 
 void Objet::chargerMesh()
 {
-    MeshLu lu = lireFichierMesh(fichierMesh, isTextureUVmap);
+    MeshLu lu;
+    {
+        ChronoChargement chrono(tempsChargement().lectureMeshes);
+        lu = lireFichierMesh(fichierMesh, isTextureUVmap);
+    }
     nbFaces = lu.nbFaces;
     nbSommets = lu.nbSommets;
     nbCoordTexture = lu.nbCoordTexture;

@@ -3,6 +3,7 @@
 #include "objet.h"
 
 #include "journal.h"
+#include "tempschargement.h"
 
 #include <QOpenGLContext>
 #include <QVariant>
@@ -53,6 +54,7 @@ unsigned int Objet::creerTextureGL(bool mipmap)
 {
     if (!textureChargee)
         return 0;
+    ChronoChargement chrono(tempsChargement().envoiImages);
 
     GLuint nom = 0;
     glGenTextures(1, &nom);
@@ -146,9 +148,12 @@ void Objet::afficher()
     } else if (contexte != 0) {
         const GLuint nouvelle = glGenLists(1);
         if (nouvelle != 0) {
-            glNewList(nouvelle, GL_COMPILE);
-            envoyerFaces();
-            glEndList();
+            {
+                ChronoChargement chrono(tempsChargement().preparationDessin);
+                glNewList(nouvelle, GL_COMPILE);
+                envoyerFaces();
+                glEndList();
+            }
             glCallList(nouvelle);
             listesParContexte.insert(contexte, nouvelle);
         } else {
