@@ -1,26 +1,52 @@
-// Start-up time: from the start of the process to the first frame.
+// Start-up and reload: time and peak memory from the start of the process to
+// the first frame of each view, then for a reload of the same world.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24"
-//       bench_demarrage [--runs N] [--mesh F [--sans-uv]]
+//       bench_demarrage [--runs N] [--mesh F [--sans-uv]] [--monde exemple|stress|gros] [--direct]
 //
 // Starts itself N times (default 5) for each world, each start in a fresh
 // process, and prints the medians:
 //   exemple  the sample world (the source tree's monde/);
+//   stress   the 50-object stress world of bench_frame (monde_stress in the
+//            benchmarks' build folder, written first when it has no map);
 //   gros     a world whose player and one object use mesh F (default: the
 //            2,000,000-face v/vt/vn mesh of bench_mesh, written first when
 //            missing), with texture coordinates unless --sans-uv.
-// One start: a timestamp at the top of main, one before constructing the
-// main window, one when the constructor returns, and one when the main
-// view, then the minimap, have drawn their first frame (getCompteurImages()
-// > 0, polled while the event loop runs after show()). The time from the
-// process's creation to main is read from /proc (10 ms resolution).
-// --monde runs one world only; --direct draws the objects vertex by vertex
-// instead of through display lists.
+// --monde measures one world only; --direct draws the objects vertex by
+// vertex instead of through display lists (where the objects have both ways).
+//
+// One start, in its own process:
+//   - wall times from the top of main to: the main window constructed; the
+//     main view's first frame; the minimap's first frame. The two views'
+//     getCompteurImages() are polled apart, each while the event loop runs
+//     after show(). The time from the process's creation to main is read
+//     from /proc (10 ms resolution); CPU time is counted from the window's
+//     construction to the later of the two frames;
+//   - the peak resident memory (VmHWM of /proc/self/status) read as soon as
+//     each view's first frame is seen;
+//   - the sums of tempsChargement() (reading meshes, reading pictures,
+//     uploading pictures, making faces ready for drawing) as they stand when
+//     the minimap's first frame is seen. They are parts of the times above:
+//     reading happens in the window's constructor, uploads and drawing
+//     set-up in the views' first frames.
+// Then, in the same process, a reload (what F5 does): the game's timers are
+// stopped first (arretPartie) so that no frame drawn by a timer falls in the
+// measure, pending events are handled, the peak resident memory is started
+// again from the current resident memory ("5" written to
+// /proc/self/clear_refs; when the kernel refuses, the peak since the start
+// is reported and the output says so), the sums and both views' frame
+// counters are noted, and rechargerMonde() is called. Reported: the time to
+// its return; the time until each view's frame counter has gone past the
+// noted one (rechargerMonde draws both views before it returns, so that is
+// normally seen at once, at the time of the return); the resident memory
+// before the reload and its peak through the reload; the growth of the four
+// sums.
 #include "demarrage.h"
 #include "generateurmesh.h"
 #include "mainwindow.h"
 #include "mondestress.h"
 #include "outilsbench.h"
+#include "tempschargement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +55,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +96,58 @@ double depuisCreation()
     return maintenant - double(debut) / double(sysconf(_SC_CLK_TCK));
 }
 
-// One start in this process; prints one line "mesure <5 numbers>".
+// The four sums of tempsChargement(), in its order.
+using Sommes = std::array<double, 4>;
+
+Sommes lireSommes()
+{
+    const TempsChargement &t = tempsChargement();
+    return {t.lectureMeshes, t.lectureImages, t.envoiImages, t.preparationDessin};
+}
+
+double mio(long ko) { return ko < 0 ? -1 : double(ko) / 1024.0; }
+
+// The line a start prints: "mesure" and these numbers (seconds, MiB).
+enum ColonneDepart {
+    dCreationMain,     // process creation -> main
+    dAvantFenetre,     // main -> just before the window's construction
+    dFenetre,          // main -> window constructed
+    dImageVue,         // main -> main view's first frame
+    dImageCarte,       // main -> minimap's first frame
+    dCpu,              // CPU, window's construction -> the later first frame
+    dPicVue,           // peak RSS when the main view's first frame is seen
+    dPicCarte,         // peak RSS when the minimap's first frame is seen
+    dSommes,           // the four sums at the minimap's first frame
+    nbColonnesDepart = dSommes + 4
+};
+
+// The line a reload prints: "rechargement" and these numbers.
+enum ColonneRechargement {
+    rPicRemis,         // 1 when the peak was started again, 0 otherwise
+    rRetour,           // rechargerMonde() called -> returned
+    rImageVue,         // called -> main view's new frame seen
+    rImageCarte,       // called -> minimap's new frame seen
+    rMemoireAvant,     // resident memory just before the call (MiB)
+    rPic,              // peak RSS once both new frames are seen (MiB)
+    rSommes,           // growth of the four sums through the reload
+    nbColonnesRechargement = rSommes + 4
+};
+
+void imprimerLigne(const char *nom, const double *v, int n)
+{
+    std::printf("%s", nom);
+    for (int i = 0; i < n; ++i)
+        std::printf(" %.6f", v[i]);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// One start and one reload in this process; prints "mesure ..." then
+// "rechargement ...".
 int unDemarrage(const QString &dossier, double t0, double avantMain)
 {
+    double d[nbColonnesDepart] = {};
+    d[dCreationMain] = avantMain;
     QDir::setCurrent(dossier);
     const double t1 = mur();
     const double c1 = cpu();
@@ -81,27 +157,122 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
         std::fprintf(stderr, "no game: %s\n", qPrintable(fenetre.messageErreur()));
         return 1;
     }
+    OpenGLWidget *vue = fenetre.getVuePrincipale();
+    OpenGLWidget *carte = fenetre.getMinicarte();
     fenetre.show();
     double t3 = 0, t4 = 0;
+    Sommes sommes{};
     const double limite = mur() + 300;
     while ((t3 == 0 || t4 == 0) && mur() < limite) {
         QApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (t3 == 0 && fenetre.getVuePrincipale()->getCompteurImages() > 0)
+        if (t3 == 0 && vue->getCompteurImages() > 0) {
             t3 = mur();
-        if (t4 == 0 && fenetre.getMinicarte()->getCompteurImages() > 0)
+            d[dPicVue] = mio(picMemoireKo());
+        }
+        if (t4 == 0 && carte->getCompteurImages() > 0) {
             t4 = mur();
+            d[dPicCarte] = mio(picMemoireKo());
+            sommes = lireSommes();
+        }
     }
     const double c4 = cpu();
     if (t3 == 0 || t4 == 0) {
         std::fprintf(stderr, "no first frame\n");
         return 1;
     }
-    // process start -> main, main -> window, construction, -> main view's
-    // first frame, -> minimap's first frame (all from the top of main), CPU.
-    std::printf("mesure %.4f %.4f %.4f %.4f %.4f %.4f\n", avantMain, t1 - t0, t2 - t0, t3 - t0,
-                t4 - t0, c4 - c1);
-    std::fflush(stdout);
+    d[dAvantFenetre] = t1 - t0;
+    d[dFenetre] = t2 - t0;
+    d[dImageVue] = t3 - t0;
+    d[dImageCarte] = t4 - t0;
+    d[dCpu] = c4 - c1;
+    for (int k = 0; k < 4; ++k)
+        d[dSommes + k] = sommes[k];
+    imprimerLigne("mesure", d, nbColonnesDepart);
+
+    // The reload, with the game's timers stopped.
+    double r[nbColonnesRechargement] = {};
+    fenetre.arretPartie();
+    QApplication::processEvents();
+    r[rPicRemis] = remettrePicMemoire() ? 1 : 0;
+    r[rMemoireAvant] = mio(picMemoireKo());
+    const Sommes avant = lireSommes();
+    const int imagesVue = vue->getCompteurImages();
+    const int imagesCarte = carte->getCompteurImages();
+    const double debut = mur();
+    if (!fenetre.rechargerMonde()) {
+        std::fprintf(stderr, "rechargerMonde() returned false\n");
+        return 1;
+    }
+    const double retour = mur();
+    // A view that drew during the call is seen at the time of the return.
+    const double fin = retour + 300;
+    double tVue = vue->getCompteurImages() > imagesVue ? retour : 0;
+    double tCarte = carte->getCompteurImages() > imagesCarte ? retour : 0;
+    while ((tVue == 0 || tCarte == 0) && mur() < fin) {
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (tVue == 0 && vue->getCompteurImages() > imagesVue)
+            tVue = mur();
+        if (tCarte == 0 && carte->getCompteurImages() > imagesCarte)
+            tCarte = mur();
+    }
+    if (tVue == 0 || tCarte == 0) {
+        std::fprintf(stderr, "no new frame after the reload\n");
+        return 1;
+    }
+    r[rRetour] = retour - debut;
+    r[rImageVue] = tVue - debut;
+    r[rImageCarte] = tCarte - debut;
+    r[rPic] = mio(picMemoireKo());
+    const Sommes apres = lireSommes();
+    for (int k = 0; k < 4; ++k)
+        r[rSommes + k] = apres[k] - avant[k];
+    imprimerLigne("rechargement", r, nbColonnesRechargement);
     return 0;
+}
+
+struct Monde
+{
+    const char *nom;
+    QString dossier;
+};
+
+bool lireLigne(const QByteArray &ligne, const char *nom, std::vector<double> *colonnes, int n)
+{
+    const QByteArray tete = QByteArray(nom) + ' ';
+    if (!ligne.startsWith(tete))
+        return false;
+    const QList<QByteArray> v = ligne.mid(tete.size()).split(' ');
+    if (v.size() < n)
+        return false;
+    for (int k = 0; k < n; ++k)
+        colonnes[k].push_back(v[k].toDouble());
+    return true;
+}
+
+// How a column is printed in the tables.
+enum Unite { enMio, enMs, enMsDixiemes };
+
+// "| a | b |" with the medians of the given columns.
+void ligneTableau(const char *monde, std::size_t nb, const std::vector<double> *colonnes,
+                  const std::vector<std::pair<int, Unite>> &quoi)
+{
+    std::printf("| %s | %zu |", monde, nb);
+    for (const auto &q : quoi) {
+        const double v = mediane(colonnes[q.first]);
+        if (q.second == enMio)
+            std::printf(" %.0f |", v);
+        else
+            std::printf(q.second == enMs ? " %.0f |" : " %.1f |", 1e3 * v);
+    }
+    std::printf("\n");
+}
+
+void listeParDepart(const char *monde, const char *quoi, const std::vector<double> &v)
+{
+    std::printf("  %-8s %s, each start (ms):", monde, quoi);
+    for (double x : v)
+        std::printf(" %.0f", 1e3 * x);
+    std::printf("\n");
 }
 
 } // namespace
@@ -121,6 +292,7 @@ int main(int argc, char **argv)
     QString dossierUn;
     bool direct = false;
     QString seulMonde;
+    bool argumentsBons = true;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args[++i].toInt());
@@ -134,45 +306,81 @@ int main(int argc, char **argv)
             direct = true;
         else if (args[i] == QLatin1String("--monde") && i + 1 < args.size())
             seulMonde = args[++i];
-        else {
-            std::fprintf(stderr, "usage: bench_demarrage [--runs N] [--mesh F [--sans-uv]] [--monde exemple|gros] [--direct]\n");
-            return 2;
-        }
+        else
+            argumentsBons = false;
+    }
+    if (!seulMonde.isEmpty() && seulMonde != QLatin1String("exemple") &&
+        seulMonde != QLatin1String("stress") && seulMonde != QLatin1String("gros"))
+        argumentsBons = false;
+    if (!argumentsBons) {
+        std::fprintf(stderr, "usage: bench_demarrage [--runs N] [--mesh F [--sans-uv]] "
+                             "[--monde exemple|stress|gros] [--direct]\n");
+        return 2;
     }
     if (!dossierUn.isEmpty()) {
         setDessinDirect(direct);
         return unDemarrage(dossierUn, t0, avantMain);
     }
 
-    // The driver: worlds first, then the starts.
-    if (mesh.isEmpty()) {
-        mesh = QStringLiteral(VORLANE_BENCH_DIR "/mesh_complet_2000000.obj");
-        uv = true;
-        if (!QFileInfo::exists(mesh)) {
-            std::printf("writing %s ...\n", qPrintable(mesh));
-            std::fflush(stdout);
-            if (!genmesh::ecrire(mesh.toLocal8Bit().constData(), genmesh::pourFaces(2000000, true))) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(mesh));
-                return 1;
+    // The driver: the worlds first (only those measured), then the starts.
+    const auto mesure = [&](const char *nom) { return seulMonde.isEmpty() || seulMonde == QLatin1String(nom); };
+    std::vector<Monde> mondes;
+    if (mesure("exemple"))
+        mondes.push_back({"exemple", mondestress::dossierMondeExemple()});
+    if (mesure("stress")) {
+        const QString dossierStress = QStringLiteral(VORLANE_BENCH_DIR "/monde_stress");
+        if (!QFileInfo::exists(dossierStress + QStringLiteral("/listeObjetsMap.txt")) &&
+            !mondestress::creerMondeStress(dossierStress)) {
+            std::fprintf(stderr, "cannot write the stress world in %s\n", qPrintable(dossierStress));
+            return 1;
+        }
+        mondes.push_back({"stress", dossierStress});
+    }
+    if (mesure("gros")) {
+        if (mesh.isEmpty()) {
+            mesh = QStringLiteral(VORLANE_BENCH_DIR "/mesh_complet_2000000.obj");
+            uv = true;
+            if (!QFileInfo::exists(mesh)) {
+                std::printf("writing %s ...\n", qPrintable(mesh));
+                std::fflush(stdout);
+                if (!genmesh::ecrire(mesh.toLocal8Bit().constData(), genmesh::pourFaces(2000000, true))) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(mesh));
+                    return 1;
+                }
             }
         }
+        const QString dossierGros = QStringLiteral(VORLANE_BENCH_DIR "/monde_gros");
+        if (!mondestress::creerMondeGrosMesh(dossierGros, mesh, uv)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(dossierGros));
+            return 1;
+        }
+        mondes.push_back({"gros", dossierGros});
     }
-    const QString dossierGros = QStringLiteral(VORLANE_BENCH_DIR "/monde_gros");
-    if (!mondestress::creerMondeGrosMesh(dossierGros, mesh, uv)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(dossierGros));
-        return 1;
-    }
-    struct Monde { const char *nom; QString dossier; };
-    const Monde mondes[2] = {{"exemple", mondestress::dossierMondeExemple()}, {"gros", dossierGros}};
+
+    const bool deuxFacons = setDessinDirect(false);
     std::printf("bench_demarrage: %d fresh processes per world, objects drawn %s; load average %s\n", runs,
-                direct ? "vertex by vertex (--direct)" : "through display lists",
+                !deuxFacons ? "the one way they have (--direct has no effect)"
+                : direct    ? "vertex by vertex (--direct)"
+                            : "through display lists",
                 chargeMachine().constData());
-    std::printf("  gros: player and one object use %s (%.1f MB, %s)\n", qPrintable(mesh),
-                double(QFileInfo(mesh).size()) / 1e6, uv ? "isTextureUVmap 1" : "isTextureUVmap 0");
-    for (const Monde &m : mondes) {
-        if (!seulMonde.isEmpty() && seulMonde != QLatin1String(m.nom))
-            continue;
-        std::vector<double> colonnes[6];
+    for (const Monde &m : mondes)
+        std::printf("  %-8s %s\n", m.nom, qPrintable(m.dossier));
+    if (mesure("gros"))
+        std::printf("  gros: player and one object use %s (%.1f MB, %s)\n", qPrintable(mesh),
+                    double(QFileInfo(mesh).size()) / 1e6, uv ? "isTextureUVmap 1" : "isTextureUVmap 0");
+    std::fflush(stdout);
+
+    struct Resultat
+    {
+        const char *nom;
+        std::vector<double> depart[nbColonnesDepart];
+        std::vector<double> rechargement[nbColonnesRechargement];
+    };
+    std::vector<Resultat> resultats(mondes.size());
+    for (std::size_t w = 0; w < mondes.size(); ++w) {
+        const Monde &m = mondes[w];
+        Resultat &res = resultats[w];
+        res.nom = m.nom;
         for (int r = 0; r < runs; ++r) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -180,30 +388,62 @@ int main(int argc, char **argv)
             if (direct)
                 arguments << QStringLiteral("--direct");
             p.start(QCoreApplication::applicationFilePath(), arguments);
-            if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            if (!p.waitForFinished(900000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
                 std::fprintf(stderr, "start %d of %s failed\n", r, m.nom);
                 return 1;
             }
-            const QList<QByteArray> lignes = p.readAllStandardOutput().split('\n');
-            for (const QByteArray &l : lignes) {
-                if (!l.startsWith("mesure "))
-                    continue;
-                const QList<QByteArray> v = l.mid(7).split(' ');
-                for (int k = 0; k < 6 && k < v.size(); ++k)
-                    colonnes[k].push_back(v[k].toDouble());
+            bool vuDepart = false, vuRechargement = false;
+            for (const QByteArray &l : p.readAllStandardOutput().split('\n')) {
+                vuDepart = lireLigne(l, "mesure", res.depart, nbColonnesDepart) || vuDepart;
+                vuRechargement =
+                    lireLigne(l, "rechargement", res.rechargement, nbColonnesRechargement) || vuRechargement;
+            }
+            if (!vuDepart || !vuRechargement) {
+                std::fprintf(stderr, "start %d of %s printed no measure\n", r, m.nom);
+                return 1;
             }
         }
-        std::printf("  %-8s medians over %zu starts: process creation -> main %.0f ms; main -> "
-                    "window constructed %.0f ms (maps and meshes read from %.0f ms); first frame "
-                    "of the main view %.0f ms, of the minimap %.0f ms after main; CPU from the "
-                    "window's construction to the minimap's frame %.0f ms\n",
-                    m.nom, colonnes[0].size(), 1e3 * mediane(colonnes[0]), 1e3 * mediane(colonnes[2]),
-                    1e3 * mediane(colonnes[1]), 1e3 * mediane(colonnes[3]), 1e3 * mediane(colonnes[4]),
-                    1e3 * mediane(colonnes[5]));
-        std::printf("  %-8s main view's first frame, each start (ms):", m.nom);
-        for (double v : colonnes[3])
-            std::printf(" %.0f", 1e3 * v);
-        std::printf("\n");
+        listeParDepart(m.nom, "first frame of the main view after main", res.depart[dImageVue]);
+        listeParDepart(m.nom, "reload to the main view's new frame", res.rechargement[rImageVue]);
+        std::fflush(stdout);
     }
+
+    // The medians, as markdown tables: times in ms, memory in MiB.
+    std::printf("\nStart, medians (ms from the top of main; peak RSS in MiB; the four sums, in ms, as "
+                "they stand at the minimap's first frame):\n\n");
+    std::printf("| world | starts | creation -> main | window constructed | first frame main view | "
+                "first frame minimap | peak RSS at main view's frame | peak RSS at minimap's frame | "
+                "reading meshes | reading pictures | picture upload | drawing set-up | CPU to the frames |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Resultat &res : resultats)
+        ligneTableau(res.nom, res.depart[dFenetre].size(), res.depart,
+                     {{dCreationMain, enMs}, {dFenetre, enMs}, {dImageVue, enMs}, {dImageCarte, enMs},
+                      {dPicVue, enMio}, {dPicCarte, enMio}, {dSommes, enMsDixiemes},
+                      {dSommes + 1, enMsDixiemes}, {dSommes + 2, enMsDixiemes},
+                      {dSommes + 3, enMsDixiemes}, {dCpu, enMs}});
+
+    std::printf("\nReload (rechargerMonde(), the game's timers stopped first with arretPartie()), medians "
+                "(ms from the call; RSS in MiB; growth of the four sums in ms):\n\n");
+    std::printf("| world | reloads | return | new frame main view | new frame minimap | RSS before | "
+                "peak RSS through the reload | reading meshes | reading pictures | picture upload | "
+                "drawing set-up |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    int nonRemis = 0, total = 0;
+    for (const Resultat &res : resultats) {
+        ligneTableau(res.nom, res.rechargement[rRetour].size(), res.rechargement,
+                     {{rRetour, enMs}, {rImageVue, enMs}, {rImageCarte, enMs}, {rMemoireAvant, enMio},
+                      {rPic, enMio}, {rSommes, enMsDixiemes}, {rSommes + 1, enMsDixiemes},
+                      {rSommes + 2, enMsDixiemes}, {rSommes + 3, enMsDixiemes}});
+        for (double v : res.rechargement[rPicRemis]) {
+            ++total;
+            nonRemis += v == 0 ? 1 : 0;
+        }
+    }
+    if (nonRemis > 0)
+        std::printf("\nThe peak could not be started again (/proc/self/clear_refs) in %d of %d reloads: "
+                    "their peak RSS is the process's peak since its start.\n",
+                    nonRemis, total);
+    std::printf("\nlog lines dropped by the driver: %d; load average now %s\n", nbLignesJournal(),
+                chargeMachine().constData());
     return 0;
 }

@@ -43,6 +43,33 @@ inline double quantile(std::vector<double> v, double q)
     return v[i];
 }
 
+// The process's peak resident memory (VmHWM of /proc/self/status), in kB;
+// -1 when it cannot be read.
+inline long picMemoireKo()
+{
+    long ko = -1;
+    if (std::FILE *f = std::fopen("/proc/self/status", "r")) {
+        char ligne[256];
+        while (std::fgets(ligne, sizeof ligne, f)) {
+            if (std::sscanf(ligne, "VmHWM: %ld", &ko) == 1)
+                break;
+        }
+        std::fclose(f);
+    }
+    return ko;
+}
+
+// Starts the peak resident memory again from the current resident memory
+// ("5" written to /proc/self/clear_refs); false when the kernel refused.
+inline bool remettrePicMemoire()
+{
+    std::FILE *f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f)
+        return false;
+    const bool ecrit = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ecrit;
+}
+
 inline QByteArray chargeMachine()
 {
     double c[3] = {0, 0, 0};
