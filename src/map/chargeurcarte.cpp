@@ -344,6 +344,8 @@ Carte chargerCarte(const QString &fichier)
 Carte lireCarte(QIODevice &source)
 {
     Carte carte;
+    // Objects and the player that use the same mesh file share its reading.
+    const LectureCommune lectureCommune;
     // Read in blocks: neither the file's size nor a line's length costs more
     // than one pass. Only a line that spans two blocks is copied, into
     // 'ligne', and only as far as a key and the longest value reach.

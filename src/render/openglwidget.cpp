@@ -55,8 +55,8 @@ private:
 OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur_,
                            Vecteur positionVue_, Vecteur cibleVue_, int tailleTerrainX_,
                            int tailleTerrainY_, Objet **objets_, int nbObjets_, int typeVue_,
-                           QString nom_)
-    : VueGL(parent)
+                           QString nom_, const OpenGLWidget *partage)
+    : VueGL(parent, partage)
 {
     vueActive = true;
     typeVue = typeVue_;
@@ -243,6 +243,8 @@ void OpenGLWidget::paintGL()
         dessinerScene();
     else
         dessinerVueInactive();
+    if (suiviImages)
+        suiviImages();
 }
 
 void OpenGLWidget::dessinerScene()

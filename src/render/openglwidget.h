@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 // An OpenGL view of the world: the first-person main view (typeVue 0) or the
 // overview minimap (typeVue 1). Each view has its own GL context.
@@ -19,7 +20,8 @@ public:
 
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur,
                  Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
-                 Objet **objets, int nbObjets, int typeVue, QString nom);
+                 Objet **objets, int nbObjets, int typeVue, QString nom,
+                 const OpenGLWidget *partage = nullptr);
     ~OpenGLWidget() override;
 
     // Switches between the scene and the inactive screen; redraws at once.
@@ -48,6 +50,9 @@ public:
 
     int getTypeVue() const { return typeVue; }
     int getCompteurImages() const { return compteurImages; }
+    // Called at the end of every frame the view draws, its context current
+    // (the benchmarks time the frames with it).
+    void setSuiviImages(std::function<void()> suivi) { suiviImages = std::move(suivi); }
     float getAngleArmeZ() const { return angleArmeZ; }
     float getAngleArmeX() const { return angleArmeX; }
     Vecteur getPositionVue() const { return positionVue; }
@@ -97,6 +102,7 @@ private:
     GLuint textureVueInactive = 0;
     QString nom;
     int compteurImages = 0;
+    std::function<void()> suiviImages;
     // Display lists of this view's context: the floor and the light markers.
     GLuint listeSol = 0;
     GLuint listeSpherePoints = 0;

@@ -22,8 +22,10 @@
 class VueGL : public QGLWidget
 {
 public:
-    explicit VueGL(QWidget *parent)
-        : QGLWidget(QGLFormat(QGL::DoubleBuffer | QGL::DepthBuffer), parent)
+    // A view made with 'partage' shares its buffers, textures and lists
+    // with that view's context.
+    explicit VueGL(QWidget *parent, const VueGL *partage = nullptr)
+        : QGLWidget(QGLFormat(QGL::DoubleBuffer | QGL::DepthBuffer), parent, partage)
     {
     }
 };
@@ -36,8 +38,12 @@ public:
 class VueGL : public QOpenGLWidget
 {
 public:
-    explicit VueGL(QWidget *parent) : QOpenGLWidget(parent)
+    // The views of one window share their buffers, textures and lists
+    // whatever 'partage' says: Qt makes every QOpenGLWidget of a window
+    // share with the window's context.
+    explicit VueGL(QWidget *parent, const VueGL *partage = nullptr) : QOpenGLWidget(parent)
     {
+        Q_UNUSED(partage);
         // OpenGL 2.1 with everything before it: glBegin, lights, display lists.
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);

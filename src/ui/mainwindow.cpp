@@ -66,7 +66,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
     vuePrincipale->setObjectName(QStringLiteral("vuePrincipale"));
     minicarte = new OpenGLWidget(widgetCentral, 320, 240, joueur, Vecteur(25.0f, 20.0f, 20.0f),
                                  Vecteur(41.0f, 29.0f, 0.0f), tailleTerrainX, tailleTerrainY,
-                                 objets.data(), nbObjets, 1, QStringLiteral("Minicarte"));
+                                 objets.data(), nbObjets, 1, QStringLiteral("Minicarte"), vuePrincipale);
     minicarte->setObjectName(QStringLiteral("minicarte"));
 
     construireMenus();

@@ -4,7 +4,63 @@
 #include "journal.h"
 #include "tempschargement.h"
 
+#include <QFileInfo>
+#include <atomic>
 #include <utility>
+
+namespace {
+
+// The shared reading in force on this thread, if any.
+thread_local LectureCommune *lectureActive = nullptr;
+
+// A number for each reading of a mesh file, never given twice.
+quint64 nouveauNumeroLecture()
+{
+    static std::atomic<quint64> dernier{0};
+    return ++dernier;
+}
+
+// What an object holds before any reading, or when it has none.
+const MeshLu &meshVide()
+{
+    static const MeshLu vide;
+    return vide;
+}
+
+} // namespace
+
+LectureCommune::LectureCommune() : precedente(lectureActive)
+{
+    lectureActive = this;
+}
+
+LectureCommune::~LectureCommune()
+{
+    lectureActive = precedente;
+}
+
+std::shared_ptr<const MeshLu> LectureCommune::lire(const QString &fichier, bool isTextureUVmap, quint64 *numero)
+{
+    const auto lireSeul = [&] {
+        auto lu = std::make_shared<MeshLu>(lireFichierMesh(fichier, isTextureUVmap));
+        *numero = nouveauNumeroLecture();
+        return std::shared_ptr<const MeshLu>(std::move(lu));
+    };
+    if (!lectureActive || fichier.isEmpty())
+        return lireSeul();
+    const QString cle = (isTextureUVmap ? QStringLiteral("uv:") : QStringLiteral("xy:")) +
+                        QFileInfo(fichier).absoluteFilePath();
+    const auto trouvee = lectureActive->lectures.constFind(cle);
+    if (trouvee != lectureActive->lectures.constEnd()) {
+        *numero = trouvee->numero;
+        return trouvee->lu;
+    }
+    Lecture lecture;
+    lecture.lu = lireSeul();
+    lecture.numero = *numero;
+    lectureActive->lectures.insert(cle, lecture);
+    return lecture.lu;
+}
 
 Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool possedeCollisionBox_,
              Vecteur diagCollisionBox_, bool rotation90degCollisionBox_, QString nomObjet_,
@@ -36,25 +92,51 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
     chargerTexture();
 }
 
-Objet::~Objet() = default;
+Objet::~Objet()
+{
+    lacherTampons();
+}
+
+const std::vector<int> &Objet::getNbSommetsFace() const
+{
+    return (meshLu ? *meshLu : meshVide()).nbSommetsFace;
+}
+
+const std::vector<CoinsFace> &Objet::getSommetsFaces() const
+{
+    return (meshLu ? *meshLu : meshVide()).sommetsFaces;
+}
+
+const std::vector<CoordsFace> &Objet::getCoordTextureFaces() const
+{
+    return (meshLu ? *meshLu : meshVide()).coordTextureFaces;
+}
+
+const std::vector<NormaleFace> &Objet::getNormalesFaces() const
+{
+    return (meshLu ? *meshLu : meshVide()).normalesFaces;
+}
+
+void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
+{
+    lacherTampons();
+    meshLu = std::move(lu);
+    numeroLecture = nouveauNumeroLecture();
+}
 
 void Objet::chargerMesh()
 {
-    MeshLu lu;
     {
         ChronoChargement chrono(tempsChargement().lectureMeshes);
-        lu = lireFichierMesh(fichierMesh, isTextureUVmap);
+        meshLu = LectureCommune::lire(fichierMesh, isTextureUVmap, &numeroLecture);
     }
+    const MeshLu &lu = *meshLu;
     nbFaces = lu.nbFaces;
     nbSommets = lu.nbSommets;
     nbCoordTexture = lu.nbCoordTexture;
     nbNormales = lu.nbNormales;
     possedeNormales = lu.possedeNormales;
-    nbSommetsFace = std::move(lu.nbSommetsFace);
-    sommetsFaces = std::move(lu.sommetsFaces);
-    coordTextureFaces = std::move(lu.coordTextureFaces);
-    normalesFaces = std::move(lu.normalesFaces);
-    diagnosticMesh = std::move(lu.diagnostic);
+    diagnosticMesh = lu.diagnostic;
 
     switch (lu.resultat) {
     case MeshLu::Ok:
@@ -83,10 +165,8 @@ void Objet::chargerMesh()
 void Objet::echangerApparence(Objet &autre)
 {
     std::swap(fichierMesh, autre.fichierMesh);
-    std::swap(sommetsFaces, autre.sommetsFaces);
-    std::swap(coordTextureFaces, autre.coordTextureFaces);
-    std::swap(nbSommetsFace, autre.nbSommetsFace);
-    std::swap(normalesFaces, autre.normalesFaces);
+    std::swap(meshLu, autre.meshLu);
+    std::swap(numeroLecture, autre.numeroLecture);
     std::swap(nbFaces, autre.nbFaces);
     std::swap(nbSommets, autre.nbSommets);
     std::swap(nbCoordTexture, autre.nbCoordTexture);
@@ -103,5 +183,5 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(idTexture, autre.idTexture);
     std::swap(textureChargee, autre.textureChargee);
     std::swap(texturesParContexte, autre.texturesParContexte);
-    std::swap(listesParContexte, autre.listesParContexte);
+    std::swap(tamponsParGroupe, autre.tamponsParGroupe);
 }

@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
+
+struct MeshLu;
 
 // Corner data of one face, as the drawing sends it: up to four corners.
 using CoinsFace = std::array<std::array<float, 3>, 4>;   // positions
@@ -24,6 +27,19 @@ struct DiagnosticMesh
     int ligne = 0;
     QString raison;
     int numeroErreur = 0;
+};
+
+// The faces of an object as one GL vertex buffer: its name (0 when there
+// is no triangle to draw), its number of vertices (three per triangle; -1
+// when the buffer could not be made and the faces are sent one by one), and
+// the normal and texture coordinates of its last vertex, which drawing the
+// faces one by one leaves as the current ones.
+struct TamponFaces
+{
+    unsigned int nom = 0;
+    int nbSommets = 0;
+    std::array<float, 3> derniereNormale{};
+    std::array<float, 2> dernieresCoords{};
 };
 
 // One object of the world: a named, placed, textured mesh with an optional
@@ -67,10 +83,15 @@ public:
     bool getIsTextureUVmap() const { return isTextureUVmap; }
     int getRepeatTextX() const { return repeatTextX; }
     int getRepeatTextY() const { return repeatTextY; }
-    const std::vector<int> &getNbSommetsFace() const { return nbSommetsFace; }
-    const std::vector<CoinsFace> &getSommetsFaces() const { return sommetsFaces; }
-    const std::vector<CoordsFace> &getCoordTextureFaces() const { return coordTextureFaces; }
-    const std::vector<NormaleFace> &getNormalesFaces() const { return normalesFaces; }
+    const std::vector<int> &getNbSommetsFace() const;
+    const std::vector<CoinsFace> &getSommetsFaces() const;
+    const std::vector<CoordsFace> &getCoordTextureFaces() const;
+    const std::vector<NormaleFace> &getNormalesFaces() const;
+    // The reading the faces come from, shared by every object of one map
+    // that reads the same file the same way (see LectureCommune); its
+    // number is never given to another reading.
+    const std::shared_ptr<const MeshLu> &getMeshLu() const { return meshLu; }
+    quint64 getNumeroLecture() const { return numeroLecture; }
     const DiagnosticMesh &getDiagnosticMesh() const { return diagnosticMesh; }
 
     // Texture.
@@ -89,11 +110,14 @@ public:
     // The texture name made for the current GL context (idTexture when this
     // context made none).
     unsigned int textureDuContexte() const;
-    // The display list of the faces made for the current GL context (0 when
-    // this context has drawn none).
-    unsigned int listeDuContexte() const;
-    // Deletes the texture name and the display list made for the current GL
-    // context, so that the context keeps nothing of the object once it goes.
+    // The vertex buffer of the faces made for the current GL context's share
+    // group (0 when no context of the group has drawn the object, or when
+    // the faces hold no triangle).
+    unsigned int tamponDuContexte() const;
+    // Deletes the texture name made for the current GL context and the
+    // vertex buffer of its share group, so that the context keeps nothing of
+    // the object once it goes (another context of the group that draws the
+    // object again makes a new buffer).
     void libererGL();
     // Draws the object into the current GL context (camera transform loaded).
     void afficher();
@@ -107,13 +131,23 @@ public:
     // body of afficher between the bind and the end.
     void envoyerFaces() const;
 
-    // afficher sends the faces through a display list of the current
-    // context, compiled at the object's first draw there; with the direct
-    // drawing set (for comparisons), it sends them vertex by vertex each time.
+    // afficher draws the faces from a vertex buffer of the current context's
+    // share group, filled at the object's first draw in the group (both
+    // views of a window share one); with the direct drawing set (for
+    // comparisons), or in a context without buffers, it sends them vertex
+    // by vertex each time.
     static void setDessinDirect(bool valeur);
     static bool getDessinDirect();
 
 protected:
+    // Lets go of the object's hold on the buffer of one share group, or of
+    // every group (when the object goes).
+    void lacherTampon(quint64 groupe);
+    void lacherTampons();
+    // Puts other faces in place of the ones read (a reading of their own,
+    // with a new number; the buffers of the old ones are let go).
+    void remplacerMeshLu(std::shared_ptr<const MeshLu> lu);
+
     QString nomObjet;
     Vecteur position;
     Vecteur orientation;
@@ -124,10 +158,8 @@ protected:
     bool estTouche = false;
     float enfoncement = 0.0f;
     QString fichierMesh;
-    std::vector<CoinsFace> sommetsFaces;
-    std::vector<CoordsFace> coordTextureFaces;
-    std::vector<int> nbSommetsFace;
-    std::vector<NormaleFace> normalesFaces;
+    std::shared_ptr<const MeshLu> meshLu;
+    quint64 numeroLecture = 0;
     int nbFaces = 0;
     int nbSommets = 0;
     int nbCoordTexture = 0;
@@ -146,9 +178,36 @@ protected:
     // One texture name per GL context that uploaded the image, so that each
     // view binds a name of its own context, shared or not.
     QHash<const void *, unsigned int> texturesParContexte;
-    // The display list of the faces in each GL context that drew the object,
-    // keyed by a number given to the context for its whole life.
-    QHash<quint64, unsigned int> listesParContexte;
+    // The vertex buffer of the faces in each share group of GL contexts that
+    // drew the object, keyed by a number given to the group for its whole
+    // life; objects drawn from the same reading share it.
+    QHash<quint64, TamponFaces> tamponsParGroupe;
+};
+
+// While one lives (on the thread that made it), objects that read the same
+// mesh file (the same absolute path) the same way (with or without texture
+// coordinates) share one reading of it: a world whose objects use one large
+// mesh reads it once and holds its faces once. Each object still logs its
+// own loading line. A map read makes one, so a reload reads the files anew.
+class LectureCommune
+{
+public:
+    LectureCommune();
+    ~LectureCommune();
+    LectureCommune(const LectureCommune &) = delete;
+    LectureCommune &operator=(const LectureCommune &) = delete;
+
+    // The reading of 'fichier' made during this one's life, or a new one.
+    static std::shared_ptr<const MeshLu> lire(const QString &fichier, bool isTextureUVmap, quint64 *numero);
+
+private:
+    struct Lecture
+    {
+        std::shared_ptr<const MeshLu> lu;
+        quint64 numero = 0;
+    };
+    QHash<QString, Lecture> lectures;
+    LectureCommune *precedente = nullptr;
 };
 
 #endif

@@ -6,9 +6,14 @@
 #include "tempschargement.h"
 
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QVariant>
 #include <algorithm>
+#include <climits>
+#include <map>
+#include <tuple>
 #include <cstddef>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -22,31 +27,231 @@ const void *contexteCourant()
     return QOpenGLContext::currentContext();
 }
 
-// A number for the current context, given at its first use here and never
-// given again: a context made later at the same address gets another one,
-// so a display list is never looked for in a context that did not make it.
-// 0 when no context is current.
-quint64 numeroContexte()
+// A number for the current context's share group (the contexts that see
+// each other's buffers), given at its first use here and never given again:
+// a group made later at the same address gets another one, so a buffer is
+// never looked for in a group that did not make it. 0 when no context is
+// current.
+quint64 numeroGroupe()
 {
     QOpenGLContext *contexte = QOpenGLContext::currentContext();
-    if (!contexte)
+    if (!contexte || !contexte->shareGroup())
         return 0;
-    static const char *const propriete = "vorlaneNumeroContexte";
-    const QVariant numero = contexte->property(propriete);
+    QOpenGLContextGroup *groupe = contexte->shareGroup();
+    static const char *const propriete = "vorlaneNumeroGroupe";
+    const QVariant numero = groupe->property(propriete);
     if (numero.isValid())
         return numero.toULongLong();
     static quint64 dernier = 0;
-    contexte->setProperty(propriete, QVariant::fromValue(++dernier));
+    groupe->setProperty(propriete, QVariant::fromValue(++dernier));
     return dernier;
 }
 
+// The buffer functions of the current context, or null when it has none.
+QOpenGLFunctions *fonctionsTampons()
+{
+    QOpenGLContext *contexte = QOpenGLContext::currentContext();
+    if (!contexte)
+        return nullptr;
+    QOpenGLFunctions *f = contexte->functions();
+    return f->hasOpenGLFeature(QOpenGLFunctions::Buffers) ? f : nullptr;
+}
+
 bool dessinDirect = false;
+
+// The buffers of one share group are shared by the objects whose faces come
+// from the same reading of a mesh file and are drawn the same way (the
+// repeats matter only without texture coordinates): the key is (group,
+// reading, repeat X, repeat Y), the value the buffer and how many objects
+// hold it.
+using CleTampon = std::tuple<quint64, quint64, int, int>;
+struct TamponPartage
+{
+    TamponFaces tampon;
+    int utilisateurs = 0;
+};
+std::map<CleTampon, TamponPartage> &tamponsPartages()
+{
+    static std::map<CleTampon, TamponPartage> tampons;
+    return tampons;
+}
+
+CleTampon cleTampon(quint64 groupe, const Objet &o)
+{
+    const bool uv = o.getIsTextureUVmap();
+    return CleTampon(groupe, o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY());
+}
 
 // The corners of the triangles of a face: (c0, c1, c2), then (c0, c2, c3) for a quad.
 const int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
 // Texture coordinates of those corners when the picture is repeated over the
 // face, in units of (repeatTextX, repeatTextY).
 const int repetitionTriangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+
+// One corner as the buffer holds it (GL_T2F_N3F_V3F): texture coordinates,
+// the face's normal, position.
+struct SommetGL
+{
+    GLfloat s, t;
+    GLfloat nx, ny, nz;
+    GLfloat x, y, z;
+};
+static_assert(sizeof(SommetGL) == 8 * sizeof(GLfloat), "sommets serrés dans le tampon");
+
+// The vertices written into a buffer at a time.
+constexpr std::size_t sommetsParEnvoi = 3 * 21846;
+
+// The faces that can be drawn: never more than the arrays actually filled.
+std::size_t nbFacesSures(const Objet &o)
+{
+    std::size_t n = std::min({static_cast<std::size_t>(std::max(o.getNbFaces(), 0)), o.getNbSommetsFace().size(),
+                              o.getSommetsFaces().size(), o.getNormalesFaces().size()});
+    if (o.getIsTextureUVmap())
+        n = std::min(n, o.getCoordTextureFaces().size());
+    return n;
+}
+
+// The triangles a face of nbCoins corners is drawn as (faces of other
+// sizes are not drawn).
+int nbTrianglesFace(int nbCoins)
+{
+    return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
+}
+
+// Calls triangle(const SommetGL (&)[3]) for every triangle of the object, in
+// the order they are drawn. Both ways of drawing go through here, so they
+// send the same numbers.
+template <typename Triangle> void parcourirTriangles(const Objet &o, Triangle triangle)
+{
+    const std::size_t n = nbFacesSures(o);
+    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
+    const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
+    const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
+    const std::vector<NormaleFace> &normales = o.getNormalesFaces();
+    const bool uv = o.getIsTextureUVmap();
+    const double rx = o.getRepeatTextX();
+    const double ry = o.getRepeatTextY();
+
+    SommetGL tri[3];
+    for (std::size_t i = 0; i < n; ++i) {
+        const int nbTriangles = nbTrianglesFace(nbCoinsFaces[i]);
+        const CoinsFace &coins = sommets[i];
+        const NormaleFace &normale = normales[i];
+        for (int t = 0; t < nbTriangles; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const int c = coinsTriangles[t][k];
+                SommetGL &v = tri[k];
+                if (uv) {
+                    v.s = coords[i][c][0];
+                    v.t = coords[i][c][1];
+                } else {
+                    v.s = static_cast<GLfloat>(repetitionTriangles[t][k][0] * rx);
+                    v.t = static_cast<GLfloat>(repetitionTriangles[t][k][1] * ry);
+                }
+                v.nx = normale[0];
+                v.ny = normale[1];
+                v.nz = normale[2];
+                v.x = coins[c][0];
+                v.y = coins[c][1];
+                v.z = coins[c][2];
+            }
+            triangle(tri);
+        }
+    }
+}
+
+// The number of vertices the object's triangles make (three a triangle), or
+// -1 when that does not fit a GL count.
+long long nbSommetsDessines(const Objet &o)
+{
+    const std::size_t n = nbFacesSures(o);
+    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
+    long long nb = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        nb += 3 * nbTrianglesFace(nbCoinsFaces[i]);
+    return nb <= INT_MAX ? nb : -1;
+}
+
+// Makes the vertex buffer of the object's faces in the current context's
+// share group: sized once, then filled a slice at a time, so no second copy
+// of the whole mesh is ever held. False (and nothing left behind) when the
+// buffer cannot be made; the faces are then sent one by one.
+bool creerTampon(QOpenGLFunctions *f, const Objet &o, TamponFaces &tampon)
+{
+    tampon = TamponFaces();
+    const long long nbSommets = nbSommetsDessines(o);
+    if (nbSommets < 0)
+        return false;
+    if (nbSommets == 0)
+        return true;  // nothing to draw, nothing to make
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint nom = 0;
+    f->glGenBuffers(1, &nom);
+    if (nom == 0)
+        return false;
+    f->glBindBuffer(GL_ARRAY_BUFFER, nom);
+    f->glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(nbSommets * sizeof(SommetGL)), nullptr,
+                    GL_STATIC_DRAW);
+    bool ok = glGetError() == GL_NO_ERROR;
+
+    std::vector<SommetGL> envoi;
+    envoi.reserve(static_cast<std::size_t>(std::min<long long>(nbSommets, sommetsParEnvoi)));
+    qopengl_GLintptr decalage = 0;
+    const auto envoyer = [&] {
+        if (ok && !envoi.empty()) {
+            const auto taille = static_cast<qopengl_GLsizeiptr>(envoi.size() * sizeof(SommetGL));
+            f->glBufferSubData(GL_ARRAY_BUFFER, decalage, taille, envoi.data());
+            decalage += taille;
+        }
+        envoi.clear();
+    };
+    if (ok) {
+        parcourirTriangles(o, [&](const SommetGL (&tri)[3]) {
+            envoi.insert(envoi.end(), tri, tri + 3);
+            if (envoi.size() >= sommetsParEnvoi)
+                envoyer();
+        });
+        if (!envoi.empty()) {
+            const SommetGL &dernier = envoi.back();
+            tampon.derniereNormale = {dernier.nx, dernier.ny, dernier.nz};
+            tampon.dernieresCoords = {dernier.s, dernier.t};
+        }
+        envoyer();
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!ok) {
+        f->glDeleteBuffers(1, &nom);
+        return false;
+    }
+    tampon.nom = nom;
+    tampon.nbSommets = static_cast<int>(nbSommets);
+    return true;
+}
+
+// Draws a buffer made by creerTampon, and leaves the current normal and
+// texture coordinates where drawing the faces one by one leaves them.
+void dessinerTampon(QOpenGLFunctions *f, const TamponFaces &tampon)
+{
+    if (tampon.nom == 0)
+        return;
+    f->glBindBuffer(GL_ARRAY_BUFFER, tampon.nom);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), reinterpret_cast<const void *>(offsetof(SommetGL, s)));
+    glNormalPointer(GL_FLOAT, sizeof(SommetGL), reinterpret_cast<const void *>(offsetof(SommetGL, nx)));
+    glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), reinterpret_cast<const void *>(offsetof(SommetGL, x)));
+    glDrawArrays(GL_TRIANGLES, 0, tampon.nbSommets);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glNormal3f(tampon.derniereNormale[0], tampon.derniereNormale[1], tampon.derniereNormale[2]);
+    glTexCoord2f(tampon.dernieresCoords[0], tampon.dernieresCoords[1]);
+}
 
 } // namespace
 
@@ -83,10 +288,10 @@ unsigned int Objet::textureDuContexte() const
     return texturesParContexte.value(contexteCourant(), idTexture);
 }
 
-unsigned int Objet::listeDuContexte() const
+unsigned int Objet::tamponDuContexte() const
 {
-    const quint64 contexte = numeroContexte();
-    return contexte ? listesParContexte.value(contexte, 0) : 0;
+    const quint64 groupe = numeroGroupe();
+    return groupe ? tamponsParGroupe.value(groupe).nom : 0;
 }
 
 void Objet::libererGL()
@@ -100,10 +305,33 @@ void Objet::libererGL()
         if (idTexture == nom)
             idTexture = texturesParContexte.isEmpty() ? 0 : texturesParContexte.cbegin().value();
     }
-    const quint64 contexte = numeroContexte();
-    const GLuint liste = contexte ? listesParContexte.take(contexte) : 0;
-    if (liste != 0)
-        glDeleteLists(liste, 1);
+    const quint64 groupe = numeroGroupe();
+    if (groupe != 0 && tamponsParGroupe.contains(groupe)) {
+        tamponsParGroupe.remove(groupe);
+        lacherTampon(groupe);
+    }
+}
+
+void Objet::lacherTampon(quint64 groupe)
+{
+    auto &partages = tamponsPartages();
+    const auto partage = partages.find(cleTampon(groupe, *this));
+    if (partage == partages.end() || --partage->second.utilisateurs > 0)
+        return;
+    // The last object of the group lets it go: the buffer goes with it when
+    // one of the group's contexts is current (otherwise it goes with them).
+    const GLuint nom = partage->second.tampon.nom;
+    partages.erase(partage);
+    if (nom != 0 && groupe == numeroGroupe())
+        if (QOpenGLFunctions *f = fonctionsTampons())
+            f->glDeleteBuffers(1, &nom);
+}
+
+void Objet::lacherTampons()
+{
+    for (auto it = tamponsParGroupe.cbegin(); it != tamponsParGroupe.cend(); ++it)
+        lacherTampon(it.key());
+    tamponsParGroupe.clear();
 }
 
 void Objet::afficher()
@@ -139,29 +367,26 @@ void Objet::afficher()
         glRotated(orientation.z, 0.0, 0.0, 1.0);
 
     glBindTexture(GL_TEXTURE_2D, textureDuContexte());
-    // The faces never change once loaded: each context compiles them once
-    // into a display list (drawing them as it compiles) and then calls it.
-    const quint64 contexte = dessinDirect ? 0 : numeroContexte();
-    const GLuint liste = contexte ? listesParContexte.value(contexte, 0) : 0;
-    if (liste != 0) {
-        glCallList(liste);
-    } else if (contexte != 0) {
-        const GLuint nouvelle = glGenLists(1);
-        if (nouvelle != 0) {
-            {
-                ChronoChargement chrono(tempsChargement().preparationDessin);
-                glNewList(nouvelle, GL_COMPILE);
-                envoyerFaces();
-                glEndList();
-            }
-            glCallList(nouvelle);
-            listesParContexte.insert(contexte, nouvelle);
-        } else {
-            envoyerFaces();
+    // The faces never change once loaded: they go into a vertex buffer at
+    // the object's first draw in a share group, and every later draw there
+    // (from any of its contexts) draws that buffer.
+    QOpenGLFunctions *f = dessinDirect ? nullptr : fonctionsTampons();
+    const quint64 groupe = f ? numeroGroupe() : 0;
+    auto tampon = groupe ? tamponsParGroupe.find(groupe) : tamponsParGroupe.end();
+    if (groupe != 0 && tampon == tamponsParGroupe.end()) {
+        TamponPartage &partage = tamponsPartages()[cleTampon(groupe, *this)];
+        if (partage.utilisateurs == 0) {
+            ChronoChargement chrono(tempsChargement().preparationDessin);
+            if (!creerTampon(f, *this, partage.tampon))
+                partage.tampon.nbSommets = -1;  // not tried again at every frame
         }
-    } else {
-        envoyerFaces();
+        ++partage.utilisateurs;
+        tampon = tamponsParGroupe.insert(groupe, partage.tampon);
     }
+    if (tampon != tamponsParGroupe.end() && tampon->nbSommets >= 0)
+        dessinerTampon(f, tampon.value());
+    else
+        envoyerFaces();
     glPopMatrix();
 
     if (touche) {
@@ -182,35 +407,13 @@ bool Objet::getDessinDirect()
 
 void Objet::envoyerFaces() const
 {
-    // Never trust the counts beyond the arrays actually filled.
-    std::size_t n = std::min({static_cast<std::size_t>(std::max(nbFaces, 0)), nbSommetsFace.size(),
-                              sommetsFaces.size(), normalesFaces.size()});
-    if (isTextureUVmap)
-        n = std::min(n, coordTextureFaces.size());
-
-    const double rx = repeatTextX;
-    const double ry = repeatTextY;
-
     glBegin(GL_TRIANGLES);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int nbCoins = nbSommetsFace[i];
-        if (nbCoins != 3 && nbCoins != 4)
-            continue;
-        const CoinsFace &coins = sommetsFaces[i];
-        const NormaleFace &normale = normalesFaces[i];
-
-        const int nbTriangles = nbCoins == 4 ? 2 : 1;
-        for (int t = 0; t < nbTriangles; ++t) {
-            glNormal3f(normale[0], normale[1], normale[2]);
-            for (int k = 0; k < 3; ++k) {
-                const int c = coinsTriangles[t][k];
-                if (isTextureUVmap)
-                    glTexCoord2f(coordTextureFaces[i][c][0], coordTextureFaces[i][c][1]);
-                else
-                    glTexCoord2d(repetitionTriangles[t][k][0] * rx, repetitionTriangles[t][k][1] * ry);
-                glVertex3f(coins[c][0], coins[c][1], coins[c][2]);
-            }
+    parcourirTriangles(*this, [](const SommetGL (&tri)[3]) {
+        glNormal3f(tri[0].nx, tri[0].ny, tri[0].nz);
+        for (const SommetGL &v : tri) {
+            glTexCoord2f(v.s, v.t);
+            glVertex3f(v.x, v.y, v.z);
         }
-    }
+    });
     glEnd();
 }

@@ -3,6 +3,7 @@
 // face), the faces that are left out, and the state it leaves behind. The
 // pictures are read from the frame buffer.
 
+#include "chargeurmesh.h"
 #include "outils.h"
 #include "test_outilsrendu.h"
 
@@ -59,7 +60,12 @@ class ObjetRecompte : public Objet
 {
 public:
     using Objet::Objet;
-    void recompter(int face, int nbCoins) { nbSommetsFace.at(std::size_t(face)) = nbCoins; }
+    void recompter(int face, int nbCoins)
+    {
+        auto lu = std::make_shared<MeshLu>(*getMeshLu());
+        lu->nbSommetsFace.at(std::size_t(face)) = nbCoins;
+        remplacerMeshLu(std::move(lu));
+    }
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStatusBar>
@@ -147,6 +148,7 @@ struct NomsGL
 {
     QVector<GLuint> textures;
     QVector<GLuint> listes;
+    QVector<GLuint> tampons;
 };
 
 NomsGL nomsDuMonde(const FenetreTest &f, OpenGLWidget *vue)
@@ -162,10 +164,11 @@ NomsGL nomsDuMonde(const FenetreTest &f, OpenGLWidget *vue)
     objets << f->getJoueur();
     for (Objet *o : objets) {
         noms.textures << o->textureDuContexte();
-        noms.listes << o->listeDuContexte();
+        noms.tampons << o->tamponDuContexte();
     }
     noms.textures.removeAll(0);
     noms.listes.removeAll(0);
+    noms.tampons.removeAll(0);
     return noms;
 }
 
@@ -489,12 +492,13 @@ void TestRechargement::centRechargementsSansFuite()
     OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};
     long apresLePremier = 0;
     for (int n = 1; n <= 100; ++n) {
-        f.cycle(1);  // every object drawn once in each view: their lists exist
+        f.cycle(1);  // every object drawn once in each view: their buffers exist
         NomsGL anciens[2];
         for (int v = 0; v < 2; ++v)
             anciens[v] = nomsDuMonde(f, vues[v]);
-        // The floor and the two crates; the minimap shows the player too.
-        QVERIFY(anciens[0].listes.size() >= 3 && anciens[1].listes.size() >= 4);
+        // The floor's list; the two crates' and the player's buffers.
+        QVERIFY(anciens[0].listes.size() >= 1 && anciens[1].listes.size() >= 1);
+        QVERIFY(anciens[0].tampons.size() >= 3 && anciens[1].tampons.size() >= 3);
 
         QVERIFY(f->rechargerMonde());
         f->arretPartie();
@@ -515,6 +519,7 @@ void TestRechargement::centRechargementsSansFuite()
             if (partages) {
                 nouveaux.textures += nouveauxParVue[1 - v].textures;
                 nouveaux.listes += nouveauxParVue[1 - v].listes;
+                nouveaux.tampons += nouveauxParVue[1 - v].tampons;
             }
             vues[v]->makeCurrent();
             for (GLuint t : anciens[v].textures)
@@ -523,6 +528,10 @@ void TestRechargement::centRechargementsSansFuite()
             for (GLuint l : anciens[v].listes)
                 QVERIFY2(bool(glIsList(l)) == nouveaux.listes.contains(l),
                          qPrintable(QStringLiteral("liste %1 de %2").arg(l).arg(vues[v]->getNom())));
+            QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+            for (GLuint b : anciens[v].tampons)
+                QVERIFY2(bool(gl->glIsBuffer(b)) == nouveaux.tampons.contains(b),
+                         qPrintable(QStringLiteral("tampon %1 de %2").arg(b).arg(vues[v]->getNom())));
         }
         if (n == 1)
             apresLePremier = memoireResidente();

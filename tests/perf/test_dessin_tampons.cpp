@@ -1,0 +1,188 @@
+// Drawing the objects from vertex buffers gives the very frames that sending
+// them vertex by vertex gives, on three worlds: the sample world, a stress
+// world (UV-mapped triangle meshes, quad meshes with a repeated texture,
+// turned objects) and a world whose player and one object use one large
+// generated mesh. The real window is built twice on each, once per way of
+// drawing, with one object destroyed (sinking, translucent), and both views'
+// frame buffers are compared pixel for pixel over several frames. The
+// buffers are made once: both views, and objects drawn from the same
+// reading of a file, draw the same one.
+#include "generateurmesh.h"
+#include "mainwindow.h"
+#include "mondestress.h"
+
+#include <QDir>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Images
+{
+    QList<QImage> principale;
+    QList<QImage> minicarte;
+};
+
+// The buffer each object (the player last) draws from in a view's context.
+QVector<unsigned int> tamponsDeLaVue(MainWindow &fenetre, OpenGLWidget *vue)
+{
+    vue->makeCurrent();
+    QVector<unsigned int> noms;
+    for (int i = 0; i < fenetre.getNbObjets(); ++i)
+        noms << fenetre.getObjet(i)->tamponDuContexte();
+    noms << fenetre.getJoueur()->tamponDuContexte();
+    return noms;
+}
+
+int pixelsDifferents(const QImage &premiere, const QImage &seconde, QPoint *premier)
+{
+    const QImage a = premiere.convertToFormat(QImage::Format_RGB32);
+    const QImage b = seconde.convertToFormat(QImage::Format_RGB32);
+    int differents = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && differents++ == 0)
+                *premier = QPoint(x, y);
+    return differents;
+}
+
+} // namespace
+
+class TestDessinTampons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void memesImages_data();
+    void memesImages();
+
+private:
+    // Builds the window on the current folder's world, draws `nbImages`
+    // frames of each view with object `touche` destroyed, and reads them back.
+    std::unique_ptr<MainWindow> dessiner(bool direct, int nbImages, int touche, Images &images);
+
+    QTemporaryDir dossier;
+    QString ancien;
+};
+
+void TestDessinTampons::initTestCase()
+{
+    QVERIFY(dossier.isValid());
+    mondestress::Options options;
+    options.nbObjets = 12;
+    options.segments = 10;
+    options.carreaux = 3;
+    QVERIFY(mondestress::creerMondeStress(dossier.filePath(QStringLiteral("stress")), options));
+    // 120,000 faces: large enough to take many buffer slices, small enough
+    // to draw quickly in software.
+    const QString mesh = dossier.filePath(QStringLiteral("grand.obj"));
+    QVERIFY(genmesh::ecrire(mesh.toLocal8Bit().constData(), genmesh::pourFaces(120000, true)));
+    QVERIFY(mondestress::creerMondeGrosMesh(dossier.filePath(QStringLiteral("gros")), mesh, true));
+    ancien = QDir::currentPath();
+}
+
+void TestDessinTampons::cleanupTestCase()
+{
+    Objet::setDessinDirect(false);
+    QDir::setCurrent(ancien);
+}
+
+std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, int nbImages, int touche, Images &images)
+{
+    Objet::setDessinDirect(direct);
+    auto fenetre = std::make_unique<MainWindow>();
+    if (!fenetre->partieChargee())
+        return nullptr;
+    fenetre->arretPartie();
+    fenetre->show();
+    if (!QTest::qWaitForWindowExposed(fenetre.get()))
+        return nullptr;
+    QCoreApplication::processEvents();
+
+    // From here on only the frames below are drawn.
+    if (Objet *o = fenetre->getObjet(touche))
+        o->setEstTouche(true);
+    for (int i = 0; i < nbImages; ++i) {
+        fenetre->getVuePrincipale()->updateGL();
+        images.principale << fenetre->getVuePrincipale()->grabFrameBuffer();
+        fenetre->getMinicarte()->updateGL();
+        images.minicarte << fenetre->getMinicarte()->grabFrameBuffer();
+    }
+    return fenetre;
+}
+
+void TestDessinTampons::memesImages_data()
+{
+    QTest::addColumn<QString>("monde");
+    QTest::addColumn<int>("touche");        // the object destroyed
+    QTest::addColumn<int>("minDessines");   // objects drawn, at least
+    QTest::addColumn<bool>("joueurPartage"); // the player draws object 1's buffer
+
+    QTest::newRow("monde d'exemple") << QString() << 2 << 3 << false;
+    QTest::newRow("monde chargé") << QStringLiteral("stress") << 1 << 6 << false;
+    QTest::newRow("grand mesh") << QStringLiteral("gros") << 1 << 1 << true;
+}
+
+void TestDessinTampons::memesImages()
+{
+    QFETCH(QString, monde);
+    QFETCH(int, touche);
+    QFETCH(int, minDessines);
+    QFETCH(bool, joueurPartage);
+    QDir::setCurrent(monde.isEmpty() ? mondestress::dossierMondeExemple() : dossier.filePath(monde));
+
+    const int nbImages = 3;
+    Images direct, tampons;
+    QVERIFY(dessiner(true, nbImages, touche, direct));
+    std::unique_ptr<MainWindow> fenetre = dessiner(false, nbImages, touche, tampons);
+    QVERIFY(fenetre);
+
+    for (int i = 0; i < nbImages; ++i) {
+        const QPair<QImage, QImage> paires[] = {{direct.principale[i], tampons.principale[i]},
+                                                {direct.minicarte[i], tampons.minicarte[i]}};
+        for (const auto &paire : paires) {
+            QVERIFY(!paire.first.isNull());
+            QCOMPARE(paire.first.size(), paire.second.size());
+            QPoint premier(-1, -1);
+            const int differents = pixelsDifferents(paire.first, paire.second, &premier);
+            QVERIFY2(differents == 0,
+                     qPrintable(QStringLiteral("frame %1, %2x%3: %4 pixels differ, the first at (%5, %6)")
+                                    .arg(i).arg(paire.first.width()).arg(paire.first.height())
+                                    .arg(differents).arg(premier.x()).arg(premier.y())));
+        }
+    }
+
+    // The frames are not blank: the objects are in them.
+    const QImage &derniere = tampons.principale.last();
+    QSet<QRgb> couleurs;
+    for (int y = 0; y < derniere.height(); y += 7)
+        for (int x = 0; x < derniere.width(); x += 7)
+            couleurs.insert(derniere.pixel(x, y));
+    QVERIFY(couleurs.size() > 50);
+
+    // One buffer per object, made once for both views (their contexts share).
+    const QVector<unsigned int> principale = tamponsDeLaVue(*fenetre, fenetre->getVuePrincipale());
+    QOpenGLContext *contextePrincipal = QOpenGLContext::currentContext();
+    const QVector<unsigned int> minicarte = tamponsDeLaVue(*fenetre, fenetre->getMinicarte());
+    QVERIFY(QOpenGLContext::areSharing(contextePrincipal, QOpenGLContext::currentContext()));
+    QCOMPARE(minicarte, principale);
+    int dessines = 0;
+    for (int i = 0; i < fenetre->getNbObjets(); ++i) {
+        const Objet *o = fenetre->getObjet(i);
+        const bool dessine = o->getIsVisible() && o->getMeshCharge() && o->getTextureChargee();
+        QCOMPARE(principale[i] != 0, dessine);
+        dessines += dessine ? 1 : 0;
+    }
+    QVERIFY(dessines >= minDessines);
+    if (joueurPartage)
+        QCOMPARE(principale.last(), principale[1]);
+}
+
+QTEST_MAIN(TestDessinTampons)
+#include "test_dessin_tampons.moc"
