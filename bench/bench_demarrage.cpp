@@ -17,16 +17,20 @@
 //
 // One start, in its own process:
 //   - wall times from the top of main to: the main window constructed; the
-//     main view's first frame; the minimap's first frame. The two views'
-//     getCompteurImages() are polled apart, each while the event loop runs
-//     after show(). The time from the process's creation to main is read
+//     end of the main view's first frame; the end of the minimap's first
+//     frame (each view's hook, setSuiviImages, finishes the frame with
+//     glFinish and takes the time); both views' getCompteurImages() seen
+//     positive by a loop that polls them while the event loop runs after
+//     show() (the event loop is then free again: the frames drawn in the
+//     same pass, by the game's first tick and by the first paint events,
+//     are behind). The time from the process's creation to main is read
 //     from /proc (10 ms resolution); CPU time is counted from the window's
 //     construction to the later of the two frames;
-//   - the peak resident memory (VmHWM of /proc/self/status) read as soon as
-//     each view's first frame is seen;
+//   - the peak resident memory (VmHWM of /proc/self/status) read at the end
+//     of each view's first frame;
 //   - the sums of tempsChargement() (reading meshes, reading pictures,
-//     uploading pictures, making faces ready for drawing) as they stand when
-//     the minimap's first frame is seen. They are parts of the times above:
+//     uploading pictures, making faces ready for drawing) as they stand at
+//     the end of the minimap's first frame. They are parts of the times above:
 //     reading happens in the window's constructor, uploads and drawing
 //     set-up in the views' first frames.
 // Then, in the same process, a reload (what F5 does): the game's timers are
@@ -36,9 +40,9 @@
 // /proc/self/clear_refs; when the kernel refuses, the peak since the start
 // is reported and the output says so), the sums and both views' frame
 // counters are noted, and rechargerMonde() is called. Reported: the time to
-// its return; the time until each view's frame counter has gone past the
-// noted one (rechargerMonde draws both views before it returns, so that is
-// normally seen at once, at the time of the return); the resident memory
+// its return; the end of each view's first frame after the call (through
+// the hooks; rechargerMonde draws both views before it returns); the time
+// the polling loop sees both counters past the noted ones; the resident memory
 // before the reload and its peak through the reload; the growth of the four
 // sums.
 #include "demarrage.h"
@@ -53,8 +57,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <GL/gl.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +122,7 @@ enum ColonneDepart {
     dImageVue,         // main -> main view's first frame
     dImageCarte,       // main -> minimap's first frame
     dCpu,              // CPU, window's construction -> the later first frame
+    dBoucleLibre,      // main -> both first frames seen by the polling loop
     dPicVue,           // peak RSS when the main view's first frame is seen
     dPicCarte,         // peak RSS when the minimap's first frame is seen
     dSommes,           // the four sums at the minimap's first frame
@@ -129,6 +137,7 @@ enum ColonneRechargement {
     rImageCarte,       // called -> minimap's new frame seen
     rMemoireAvant,     // resident memory just before the call (MiB)
     rPic,              // peak RSS once both new frames are seen (MiB)
+    rBoucleLibre,      // called -> both new frames seen by the polling loop
     rSommes,           // growth of the four sums through the reload
     nbColonnesRechargement = rSommes + 4
 };
@@ -159,21 +168,36 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     }
     OpenGLWidget *vue = fenetre.getVuePrincipale();
     OpenGLWidget *carte = fenetre.getMinicarte();
+    // Each view's frames are timed where they end: the view's hook finishes
+    // the frame (glFinish, which the buffer swap right after would wait for
+    // anyway) and takes the time.
+    double finVue = 0, finCarte = 0;
+    long picVue = 0, picCarte = 0;
+    Sommes sommes{};
+    vue->setSuiviImages([&] {
+        if (finVue == 0) {
+            glFinish();
+            finVue = mur();
+            picVue = picMemoireKo();
+        }
+    });
+    carte->setSuiviImages([&] {
+        if (finCarte == 0) {
+            glFinish();
+            finCarte = mur();
+            picCarte = picMemoireKo();
+            sommes = lireSommes();
+        }
+    });
     fenetre.show();
     double t3 = 0, t4 = 0;
-    Sommes sommes{};
     const double limite = mur() + 300;
     while ((t3 == 0 || t4 == 0) && mur() < limite) {
         QApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (t3 == 0 && vue->getCompteurImages() > 0) {
+        if (t3 == 0 && vue->getCompteurImages() > 0)
             t3 = mur();
-            d[dPicVue] = mio(picMemoireKo());
-        }
-        if (t4 == 0 && carte->getCompteurImages() > 0) {
+        if (t4 == 0 && carte->getCompteurImages() > 0)
             t4 = mur();
-            d[dPicCarte] = mio(picMemoireKo());
-            sommes = lireSommes();
-        }
     }
     const double c4 = cpu();
     if (t3 == 0 || t4 == 0) {
@@ -182,8 +206,11 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     }
     d[dAvantFenetre] = t1 - t0;
     d[dFenetre] = t2 - t0;
-    d[dImageVue] = t3 - t0;
-    d[dImageCarte] = t4 - t0;
+    d[dImageVue] = finVue - t0;
+    d[dImageCarte] = finCarte - t0;
+    d[dBoucleLibre] = std::max(t3, t4) - t0;
+    d[dPicVue] = mio(picVue);
+    d[dPicCarte] = mio(picCarte);
     d[dCpu] = c4 - c1;
     for (int k = 0; k < 4; ++k)
         d[dSommes + k] = sommes[k];
@@ -198,6 +225,7 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     const Sommes avant = lireSommes();
     const int imagesVue = vue->getCompteurImages();
     const int imagesCarte = carte->getCompteurImages();
+    finVue = finCarte = 0;
     const double debut = mur();
     if (!fenetre.rechargerMonde()) {
         std::fprintf(stderr, "rechargerMonde() returned false\n");
@@ -220,8 +248,9 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
         return 1;
     }
     r[rRetour] = retour - debut;
-    r[rImageVue] = tVue - debut;
-    r[rImageCarte] = tCarte - debut;
+    r[rImageVue] = finVue - debut;
+    r[rImageCarte] = finCarte - debut;
+    r[rBoucleLibre] = std::max(tVue, tCarte) - debut;
     r[rPic] = mio(picMemoireKo());
     const Sommes apres = lireSommes();
     for (int k = 0; k < 4; ++k)
@@ -412,26 +441,26 @@ int main(int argc, char **argv)
     std::printf("\nStart, medians (ms from the top of main; peak RSS in MiB; the four sums, in ms, as "
                 "they stand at the minimap's first frame):\n\n");
     std::printf("| world | starts | creation -> main | window constructed | first frame main view | "
-                "first frame minimap | peak RSS at main view's frame | peak RSS at minimap's frame | "
+                "first frame minimap | both seen by the event loop | peak RSS at main view's frame | peak RSS at minimap's frame | "
                 "reading meshes | reading pictures | picture upload | drawing set-up | CPU to the frames |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Resultat &res : resultats)
         ligneTableau(res.nom, res.depart[dFenetre].size(), res.depart,
                      {{dCreationMain, enMs}, {dFenetre, enMs}, {dImageVue, enMs}, {dImageCarte, enMs},
-                      {dPicVue, enMio}, {dPicCarte, enMio}, {dSommes, enMsDixiemes},
+                      {dBoucleLibre, enMs}, {dPicVue, enMio}, {dPicCarte, enMio}, {dSommes, enMsDixiemes},
                       {dSommes + 1, enMsDixiemes}, {dSommes + 2, enMsDixiemes},
                       {dSommes + 3, enMsDixiemes}, {dCpu, enMs}});
 
     std::printf("\nReload (rechargerMonde(), the game's timers stopped first with arretPartie()), medians "
                 "(ms from the call; RSS in MiB; growth of the four sums in ms):\n\n");
-    std::printf("| world | reloads | return | new frame main view | new frame minimap | RSS before | "
+    std::printf("| world | reloads | return | new frame main view | new frame minimap | both seen by the event loop | RSS before | "
                 "peak RSS through the reload | reading meshes | reading pictures | picture upload | "
                 "drawing set-up |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int nonRemis = 0, total = 0;
     for (const Resultat &res : resultats) {
         ligneTableau(res.nom, res.rechargement[rRetour].size(), res.rechargement,
-                     {{rRetour, enMs}, {rImageVue, enMs}, {rImageCarte, enMs}, {rMemoireAvant, enMio},
+                     {{rRetour, enMs}, {rImageVue, enMs}, {rImageCarte, enMs}, {rBoucleLibre, enMs}, {rMemoireAvant, enMio},
                       {rPic, enMio}, {rSommes, enMsDixiemes}, {rSommes + 1, enMsDixiemes},
                       {rSommes + 2, enMsDixiemes}, {rSommes + 3, enMsDixiemes}});
         for (double v : res.rechargement[rPicRemis]) {
