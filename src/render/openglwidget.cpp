@@ -146,6 +146,18 @@ void OpenGLWidget::chargerTextures()
         joueur->creerTextureGL(true);
 }
 
+void OpenGLWidget::reprendreMonde(Personnage *joueur_, Objet *const *objets_, int nbObjets_)
+{
+    if (!contexteInitialise)
+        return;
+    makeCurrent();
+    for (int i = 0; objets_ && i < std::clamp(nbObjets_, 0, nbObjetsMax); ++i)
+        if (objets_[i])
+            objets_[i]->reprendreTampon();
+    if (joueur_)
+        joueur_->reprendreTampon();
+}
+
 void OpenGLWidget::libererMonde()
 {
     if (!contexteInitialise)

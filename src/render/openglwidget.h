@@ -31,12 +31,16 @@ public:
     // Loads a PNG and makes a texture of it in the current context.
     GLuint creerTexture(const QString &fichier, bool mipmap);
 
-    // A world read again: libererMonde, while the old objects and player
-    // still exist, deletes in this view's context every texture name and
-    // display list made for them and its own pictures; then changerMonde
+    // A world read again: reprendreMonde, first, has the new objects and
+    // player take hold of the vertex buffers made for the old ones from the
+    // same readings (files that did not change); libererMonde, while the old
+    // objects and player still exist, deletes in this view's context every
+    // texture name made for them, lets go of their buffers (deleting those no
+    // one holds any more) and deletes its own pictures; then changerMonde
     // takes the new world (making the floor again for a new terrain size)
     // and, once the context is set up, uploads its pictures and textures as
     // the set-up does.
+    void reprendreMonde(Personnage *joueur, Objet *const *objets, int nbObjets);
     void libererMonde();
     void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets,
                       int nbObjets);

@@ -143,7 +143,9 @@ bool MainWindow::memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b)
 // 1. The game stops; whether it ran is noted.
 // 2. The map is read as at start-up, with the same log lines. Without a
 //    player the new world is dropped and the running one goes on (step 9).
-// 3. Each view deletes, in its own context, what it made for the old world.
+// 3. The new world takes hold of the vertex buffers of the files read again
+//    unchanged; then each view deletes, in its own context, what it made for
+//    the old world.
 // 4. The player: when its block of the map is the same as at the last load,
 //    the running player stays (place, view, weapon, held keys) and only takes
 //    the mesh and picture just read; otherwise the new player takes over.
@@ -191,6 +193,8 @@ bool MainWindow::rechargerMonde()
         empreintes = empreintesAvantLecture;
     } else {
         // 3.
+        vuePrincipale->reprendreMonde(carte.joueur, carte.objets.data(), carte.nbObjets);
+        minicarte->reprendreMonde(carte.joueur, carte.objets.data(), carte.nbObjets);
         vuePrincipale->libererMonde();
         minicarte->libererMonde();
 

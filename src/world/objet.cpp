@@ -4,6 +4,7 @@
 #include "journal.h"
 #include "tempschargement.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <atomic>
 #include <utility>
@@ -18,6 +19,36 @@ quint64 nouveauNumeroLecture()
 {
     static std::atomic<quint64> dernier{0};
     return ++dernier;
+}
+
+// What tells a file's content apart without reading it: whether it is
+// there, its size, and the dates of its content and of its entry (a file
+// renamed over it, a change the content's date does not show), to the
+// millisecond.
+QString empreinteFichier(const QString &chemin)
+{
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return QStringLiteral("absent");
+    return QString::number(info.size()) + QLatin1Char('@') +
+           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/') +
+           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+}
+
+// The readings made by every map read of this thread that objects still
+// hold, with the file's fingerprint taken just before each: a map read again
+// (a reload) takes the reading of a file unchanged since then instead of
+// reading it once more.
+struct LectureGardee
+{
+    std::weak_ptr<const MeshLu> lu;
+    quint64 numero = 0;
+    QString empreinte;
+};
+QHash<QString, LectureGardee> &lecturesGardees()
+{
+    thread_local QHash<QString, LectureGardee> lectures;
+    return lectures;
 }
 
 // What an object holds before any reading, or when it has none.
@@ -48,6 +79,8 @@ std::shared_ptr<const MeshLu> LectureCommune::lire(const QString &fichier, bool 
     };
     if (!lectureActive || fichier.isEmpty())
         return lireSeul();
+
+    // 1. Read already during this map read.
     const QString cle = (isTextureUVmap ? QStringLiteral("uv:") : QStringLiteral("xy:")) +
                         QFileInfo(fichier).absoluteFilePath();
     const auto trouvee = lectureActive->lectures.constFind(cle);
@@ -55,10 +88,26 @@ std::shared_ptr<const MeshLu> LectureCommune::lire(const QString &fichier, bool 
         *numero = trouvee->numero;
         return trouvee->lu;
     }
+
+    // 2. Read by an earlier map read, still held, and the file unchanged
+    //    since; otherwise read now.
+    const QString empreinte = empreinteFichier(fichier);
+    QHash<QString, LectureGardee> &gardees = lecturesGardees();
     Lecture lecture;
-    lecture.lu = lireSeul();
+    const LectureGardee gardee = gardees.value(cle);
+    lecture.lu = gardee.empreinte == empreinte ? gardee.lu.lock() : nullptr;
+    if (lecture.lu) {
+        *numero = gardee.numero;
+    } else {
+        lecture.lu = lireSeul();
+        gardees.insert(cle, LectureGardee{lecture.lu, *numero, empreinte});
+    }
     lecture.numero = *numero;
     lectureActive->lectures.insert(cle, lecture);
+
+    // 3. Readings no object holds any more are forgotten.
+    for (auto it = gardees.begin(); it != gardees.end();)
+        it = it->lu.expired() ? gardees.erase(it) : std::next(it);
     return lecture.lu;
 }
 

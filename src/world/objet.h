@@ -11,6 +11,7 @@
 #include <vector>
 
 struct MeshLu;
+class QOpenGLFunctions;
 
 // Corner data of one face, as the drawing sends it: up to four corners.
 using CoinsFace = std::array<std::array<float, 3>, 4>;   // positions
@@ -119,6 +120,11 @@ public:
     // the object once it goes (another context of the group that draws the
     // object again makes a new buffer).
     void libererGL();
+    // Takes hold, in the current context's share group, of the buffer that
+    // other objects drawn from the same reading already made there (a
+    // reload whose files did not change draws the buffers it had); makes
+    // none.
+    void reprendreTampon();
     // Draws the object into the current GL context (camera transform loaded).
     void afficher();
 
@@ -140,6 +146,10 @@ public:
     static bool getDessinDirect();
 
 protected:
+    // The buffer the object draws in a share group: the one it holds, or
+    // the one objects of the same reading made there, or (with creer) a new
+    // one; null when there is none.
+    const TamponFaces *tenirTampon(quint64 groupe, QOpenGLFunctions *f, bool creer);
     // Lets go of the object's hold on the buffer of one share group, or of
     // every group (when the object goes).
     void lacherTampon(quint64 groupe);
@@ -187,8 +197,12 @@ protected:
 // While one lives (on the thread that made it), objects that read the same
 // mesh file (the same absolute path) the same way (with or without texture
 // coordinates) share one reading of it: a world whose objects use one large
-// mesh reads it once and holds its faces once. Each object still logs its
-// own loading line. A map read makes one, so a reload reads the files anew.
+// mesh reads it once and holds its faces once. A map read makes one. A file
+// that an earlier map read of the thread read, whose reading objects still
+// hold, and that has not changed since (same size, same dates of content
+// and entry, to the millisecond) is not read again: a reload after a change
+// of one file reads that file only. Each object still logs its own loading
+// line.
 class LectureCommune
 {
 public:

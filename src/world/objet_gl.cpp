@@ -312,6 +312,35 @@ void Objet::libererGL()
     }
 }
 
+const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, bool creer)
+{
+    const auto tenu = tamponsParGroupe.constFind(groupe);
+    if (tenu != tamponsParGroupe.constEnd())
+        return &tenu.value();
+    auto &partages = tamponsPartages();
+    const CleTampon cle = cleTampon(groupe, *this);
+    auto partage = partages.find(cle);
+    if (partage == partages.end()) {
+        if (!creer)
+            return nullptr;
+        partage = partages.emplace(cle, TamponPartage()).first;
+        ChronoChargement chrono(tempsChargement().preparationDessin);
+        if (!creerTampon(f, *this, partage->second.tampon))
+            partage->second.tampon.nbSommets = -1;  // not tried again at every frame
+    }
+    ++partage->second.utilisateurs;
+    return &tamponsParGroupe.insert(groupe, partage->second.tampon).value();
+}
+
+void Objet::reprendreTampon()
+{
+    if (dessinDirect)
+        return;
+    if (QOpenGLFunctions *f = fonctionsTampons())
+        if (const quint64 groupe = numeroGroupe())
+            tenirTampon(groupe, f, false);
+}
+
 void Objet::lacherTampon(quint64 groupe)
 {
     auto &partages = tamponsPartages();
@@ -372,19 +401,9 @@ void Objet::afficher()
     // (from any of its contexts) draws that buffer.
     QOpenGLFunctions *f = dessinDirect ? nullptr : fonctionsTampons();
     const quint64 groupe = f ? numeroGroupe() : 0;
-    auto tampon = groupe ? tamponsParGroupe.find(groupe) : tamponsParGroupe.end();
-    if (groupe != 0 && tampon == tamponsParGroupe.end()) {
-        TamponPartage &partage = tamponsPartages()[cleTampon(groupe, *this)];
-        if (partage.utilisateurs == 0) {
-            ChronoChargement chrono(tempsChargement().preparationDessin);
-            if (!creerTampon(f, *this, partage.tampon))
-                partage.tampon.nbSommets = -1;  // not tried again at every frame
-        }
-        ++partage.utilisateurs;
-        tampon = tamponsParGroupe.insert(groupe, partage.tampon);
-    }
-    if (tampon != tamponsParGroupe.end() && tampon->nbSommets >= 0)
-        dessinerTampon(f, tampon.value());
+    const TamponFaces *tampon = groupe ? tenirTampon(groupe, f, true) : nullptr;
+    if (tampon && tampon->nbSommets >= 0)
+        dessinerTampon(f, *tampon);
     else
         envoyerFaces();
     glPopMatrix();
