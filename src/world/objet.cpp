@@ -171,6 +171,7 @@ void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
     lacherTampons();
     meshLu = std::move(lu);
     numeroLecture = nouveauNumeroLecture();
+    sommetsDessin.reset();
 }
 
 void Objet::chargerMesh()
@@ -216,6 +217,7 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(fichierMesh, autre.fichierMesh);
     std::swap(meshLu, autre.meshLu);
     std::swap(numeroLecture, autre.numeroLecture);
+    std::swap(sommetsDessin, autre.sommetsDessin);
     std::swap(nbFaces, autre.nbFaces);
     std::swap(nbSommets, autre.nbSommets);
     std::swap(nbCoordTexture, autre.nbCoordTexture);

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct MeshLu;
+struct SommetsDessin;
 class QOpenGLFunctions;
 
 // Corner data of one face, as the drawing sends it: up to four corners.
@@ -30,17 +31,14 @@ struct DiagnosticMesh
     int numeroErreur = 0;
 };
 
-// The faces of an object as one GL vertex buffer: its name (0 when there
-// is no triangle to draw), its number of vertices (three per triangle; -1
-// when the buffer could not be made and the faces are sent one by one), and
-// the normal and texture coordinates of its last vertex, which drawing the
-// faces one by one leaves as the current ones.
+// The vertex buffer made from an object's array of triangles in a share
+// group of GL contexts: its name (0 when there is nothing to draw) and its
+// number of vertices (-1 when the buffer could not be made and the array is
+// drawn from memory).
 struct TamponFaces
 {
     unsigned int nom = 0;
     int nbSommets = 0;
-    std::array<float, 3> derniereNormale{};
-    std::array<float, 2> dernieresCoords{};
 };
 
 // One object of the world: a named, placed, textured mesh with an optional
@@ -137,19 +135,28 @@ public:
     // body of afficher between the bind and the end.
     void envoyerFaces() const;
 
-    // afficher draws the faces from a vertex buffer of the current context's
-    // share group, filled at the object's first draw in the group (both
-    // views of a window share one); with the direct drawing set (for
-    // comparisons), or in a context without buffers, it sends them vertex
-    // by vertex each time.
+    // afficher draws the faces as an array of vertices made at the object's
+    // first draw and shared by every object drawn from the same reading:
+    // from memory on a software renderer, otherwise from a vertex buffer of
+    // the current context's share group made from it (both views of a
+    // window share one). With the direct drawing set (for comparisons) it
+    // sends them vertex by vertex each time; with the buffers forced (for
+    // tests and benchmarks) it uses a buffer on every renderer.
     static void setDessinDirect(bool valeur);
     static bool getDessinDirect();
+    static void setTamponsForces(bool valeur);
+    static bool getTamponsForces();
+    // The array the object draws (null before its first draw).
+    const SommetsDessin *getSommetsDessin() const { return sommetsDessin.get(); }
 
 protected:
     // The buffer the object draws in a share group: the one it holds, or
-    // the one objects of the same reading made there, or (with creer) a new
-    // one; null when there is none.
-    const TamponFaces *tenirTampon(quint64 groupe, QOpenGLFunctions *f, bool creer);
+    // the one objects of the same reading made there, or (given the array)
+    // a new one; null when there is none.
+    const TamponFaces *tenirTampon(quint64 groupe, QOpenGLFunctions *f, const SommetsDessin *sommets);
+    // The array of the object's triangles, made (or taken from an object of
+    // the same reading) at the first call; null when it cannot be made.
+    const SommetsDessin *sommetsPourDessin();
     // Lets go of the object's hold on the buffer of one share group, or of
     // every group (when the object goes).
     void lacherTampon(quint64 groupe);
@@ -170,6 +177,7 @@ protected:
     QString fichierMesh;
     std::shared_ptr<const MeshLu> meshLu;
     quint64 numeroLecture = 0;
+    std::shared_ptr<const SommetsDessin> sommetsDessin;
     int nbFaces = 0;
     int nbSommets = 0;
     int nbCoordTexture = 0;

@@ -7,9 +7,11 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QByteArray>
 #include <QVariant>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <cstddef>
@@ -17,6 +19,10 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -58,6 +64,35 @@ QOpenGLFunctions *fonctionsTampons()
 }
 
 bool dessinDirect = false;
+bool tamponsForces = false;
+
+// Whether the current context renders in software (Mesa's llvmpipe,
+// softpipe, swrast; Microsoft's GDI renderer): a vertex buffer is then one
+// more copy of the array in the same memory, and drawing the array itself
+// costs the same. Asked once per context.
+bool contexteLogiciel()
+{
+    QOpenGLContext *contexte = QOpenGLContext::currentContext();
+    if (!contexte)
+        return false;
+    static const char *const propriete = "vorlaneRenduLogiciel";
+    const QVariant connu = contexte->property(propriete);
+    if (connu.isValid())
+        return connu.toBool();
+    const char *rendu = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    const QByteArray nom = rendu ? QByteArray(rendu) : QByteArray();
+    bool logiciel = false;
+    for (const char *motif : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "GDI Generic"})
+        logiciel = logiciel || nom.contains(motif);
+    contexte->setProperty(propriete, logiciel);
+    return logiciel;
+}
+
+// Whether the current context draws the arrays from vertex buffers.
+bool dessinParTampons()
+{
+    return tamponsForces || !contexteLogiciel();
+}
 
 // The buffers of one share group are shared by the objects whose faces come
 // from the same reading of a mesh file and are drawn the same way (the
@@ -98,8 +133,10 @@ struct SommetGL
 };
 static_assert(sizeof(SommetGL) == 8 * sizeof(GLfloat), "sommets serrés dans le tampon");
 
-// The vertices written into a buffer at a time.
-constexpr std::size_t sommetsParEnvoi = 3 * 21846;
+// The vertex arrays are laid in memory of their own, in blocks of this size,
+// which the system may back with large pages: filling a large mesh's array
+// then costs a page fault every 2 MiB instead of every 4 KiB.
+constexpr std::size_t tailleGrandePage = std::size_t(1) << 21;
 
 // The faces that can be drawn: never more than the arrays actually filled.
 std::size_t nbFacesSures(const Objet &o)
@@ -172,19 +209,70 @@ long long nbSommetsDessines(const Objet &o)
     return nb <= INT_MAX ? nb : -1;
 }
 
-// Makes the vertex buffer of the object's faces in the current context's
-// share group: sized once, then filled a slice at a time, so no second copy
-// of the whole mesh is ever held. False (and nothing left behind) when the
-// buffer cannot be made; the faces are then sent one by one.
-bool creerTampon(QOpenGLFunctions *f, const Objet &o, TamponFaces &tampon)
+} // namespace
+
+// The triangles of one reading of a mesh, drawn one way (see cleSommets), as
+// one array: three vertices a triangle, in the order the faces give them.
+struct SommetsDessin
 {
-    tampon = TamponFaces();
+    struct Liberer
+    {
+        void operator()(SommetGL *p) const { std::free(p); }
+    };
+    std::unique_ptr<SommetGL, Liberer> sommets;
+    int nbSommets = 0;
+};
+
+namespace {
+
+// The arrays made so far, while objects hold them: objects drawn from the
+// same reading of a file, the same way (the repeats matter only without
+// texture coordinates), share one. Key: (reading, repeat X, repeat Y).
+using CleSommets = std::tuple<quint64, int, int>;
+std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
+{
+    static std::map<CleSommets, std::weak_ptr<const SommetsDessin>> sommets;
+    return sommets;
+}
+
+// Makes the array of the object's triangles; null when it cannot be made
+// (too many vertices for a GL count, or no memory): the faces are then sent
+// one by one.
+std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
+{
     const long long nbSommets = nbSommetsDessines(o);
     if (nbSommets < 0)
-        return false;
+        return nullptr;
+    auto resultat = std::make_shared<SommetsDessin>();
     if (nbSommets == 0)
-        return true;  // nothing to draw, nothing to make
+        return resultat;
+    const std::size_t octets = static_cast<std::size_t>(nbSommets) * sizeof(SommetGL);
+    const std::size_t arrondi = (octets + tailleGrandePage - 1) / tailleGrandePage * tailleGrandePage;
+    void *memoire = std::aligned_alloc(tailleGrandePage, arrondi);
+    if (!memoire)
+        return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(memoire, arrondi, MADV_HUGEPAGE);
+#endif
+    resultat->sommets.reset(static_cast<SommetGL *>(memoire));
+    resultat->nbSommets = static_cast<int>(nbSommets);
+    SommetGL *suivant = resultat->sommets.get();
+    parcourirTriangles(o, [&suivant](const SommetGL (&tri)[3]) {
+        std::copy(tri, tri + 3, suivant);
+        suivant += 3;
+    });
+    return resultat;
+}
 
+// Makes a vertex buffer of an array in the current context's share group.
+// False (and nothing left behind) when the buffer cannot be made; the array
+// is then drawn from memory.
+bool creerTampon(QOpenGLFunctions *f, const SommetsDessin &sommets, TamponFaces &tampon)
+{
+    tampon = TamponFaces();
+    tampon.nbSommets = sommets.nbSommets;
+    if (sommets.nbSommets == 0)
+        return true;  // nothing to draw, nothing to make
     while (glGetError() != GL_NO_ERROR) {
     }
     GLuint nom = 0;
@@ -192,65 +280,46 @@ bool creerTampon(QOpenGLFunctions *f, const Objet &o, TamponFaces &tampon)
     if (nom == 0)
         return false;
     f->glBindBuffer(GL_ARRAY_BUFFER, nom);
-    f->glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(nbSommets * sizeof(SommetGL)), nullptr,
-                    GL_STATIC_DRAW);
-    bool ok = glGetError() == GL_NO_ERROR;
-
-    std::vector<SommetGL> envoi;
-    envoi.reserve(static_cast<std::size_t>(std::min<long long>(nbSommets, sommetsParEnvoi)));
-    qopengl_GLintptr decalage = 0;
-    const auto envoyer = [&] {
-        if (ok && !envoi.empty()) {
-            const auto taille = static_cast<qopengl_GLsizeiptr>(envoi.size() * sizeof(SommetGL));
-            f->glBufferSubData(GL_ARRAY_BUFFER, decalage, taille, envoi.data());
-            decalage += taille;
-        }
-        envoi.clear();
-    };
-    if (ok) {
-        parcourirTriangles(o, [&](const SommetGL (&tri)[3]) {
-            envoi.insert(envoi.end(), tri, tri + 3);
-            if (envoi.size() >= sommetsParEnvoi)
-                envoyer();
-        });
-        if (!envoi.empty()) {
-            const SommetGL &dernier = envoi.back();
-            tampon.derniereNormale = {dernier.nx, dernier.ny, dernier.nz};
-            tampon.dernieresCoords = {dernier.s, dernier.t};
-        }
-        envoyer();
-        ok = glGetError() == GL_NO_ERROR;
-    }
+    f->glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(sommets.nbSommets * sizeof(SommetGL)),
+                    sommets.sommets.get(), GL_STATIC_DRAW);
+    const bool ok = glGetError() == GL_NO_ERROR;
     f->glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (!ok) {
         f->glDeleteBuffers(1, &nom);
         return false;
     }
     tampon.nom = nom;
-    tampon.nbSommets = static_cast<int>(nbSommets);
     return true;
 }
 
-// Draws a buffer made by creerTampon, and leaves the current normal and
-// texture coordinates where drawing the faces one by one leaves them.
-void dessinerTampon(QOpenGLFunctions *f, const TamponFaces &tampon)
+// Draws an array's triangles, from its buffer when 'tampon' names one (f
+// then gives the buffer calls), otherwise from the array in memory, and
+// leaves the current normal and texture coordinates where drawing the faces
+// one by one leaves them.
+void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, GLuint tampon)
 {
-    if (tampon.nom == 0)
+    if (sommets.nbSommets == 0)
         return;
-    f->glBindBuffer(GL_ARRAY_BUFFER, tampon.nom);
+    const char *base = nullptr;  // offsets into the bound buffer
+    if (tampon != 0)
+        f->glBindBuffer(GL_ARRAY_BUFFER, tampon);
+    else
+        base = reinterpret_cast<const char *>(sommets.sommets.get());
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), reinterpret_cast<const void *>(offsetof(SommetGL, s)));
-    glNormalPointer(GL_FLOAT, sizeof(SommetGL), reinterpret_cast<const void *>(offsetof(SommetGL, nx)));
-    glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), reinterpret_cast<const void *>(offsetof(SommetGL, x)));
-    glDrawArrays(GL_TRIANGLES, 0, tampon.nbSommets);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, s));
+    glNormalPointer(GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, nx));
+    glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, x));
+    glDrawArrays(GL_TRIANGLES, 0, sommets.nbSommets);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glNormal3f(tampon.derniereNormale[0], tampon.derniereNormale[1], tampon.derniereNormale[2]);
-    glTexCoord2f(tampon.dernieresCoords[0], tampon.dernieresCoords[1]);
+    if (tampon != 0)
+        f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const SommetGL &dernier = sommets.sommets.get()[sommets.nbSommets - 1];
+    glNormal3f(dernier.nx, dernier.ny, dernier.nz);
+    glTexCoord2f(dernier.s, dernier.t);
 }
 
 } // namespace
@@ -312,7 +381,7 @@ void Objet::libererGL()
     }
 }
 
-const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, bool creer)
+const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, const SommetsDessin *sommets)
 {
     const auto tenu = tamponsParGroupe.constFind(groupe);
     if (tenu != tamponsParGroupe.constEnd())
@@ -321,24 +390,45 @@ const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, bool 
     const CleTampon cle = cleTampon(groupe, *this);
     auto partage = partages.find(cle);
     if (partage == partages.end()) {
-        if (!creer)
+        if (!sommets)
             return nullptr;
         partage = partages.emplace(cle, TamponPartage()).first;
         ChronoChargement chrono(tempsChargement().preparationDessin);
-        if (!creerTampon(f, *this, partage->second.tampon))
-            partage->second.tampon.nbSommets = -1;  // not tried again at every frame
+        if (!creerTampon(f, *sommets, partage->second.tampon))
+            partage->second.tampon.nbSommets = -1;  // drawn from memory, not tried again
     }
     ++partage->second.utilisateurs;
     return &tamponsParGroupe.insert(groupe, partage->second.tampon).value();
 }
 
+const SommetsDessin *Objet::sommetsPourDessin()
+{
+    if (!sommetsDessin) {
+        const bool uv = isTextureUVmap;
+        const CleSommets cle(numeroLecture, uv ? 0 : repeatTextX, uv ? 0 : repeatTextY);
+        auto &partages = sommetsPartages();
+        sommetsDessin = partages[cle].lock();
+        if (!sommetsDessin) {
+            ChronoChargement chrono(tempsChargement().preparationDessin);
+            sommetsDessin = creerSommets(*this);
+            if (!sommetsDessin)
+                return nullptr;
+            partages[cle] = sommetsDessin;
+        }
+        // Arrays no object holds any more are forgotten.
+        for (auto it = partages.begin(); it != partages.end();)
+            it = it->second.expired() ? partages.erase(it) : std::next(it);
+    }
+    return sommetsDessin.get();
+}
+
 void Objet::reprendreTampon()
 {
-    if (dessinDirect)
+    if (dessinDirect || !dessinParTampons())
         return;
     if (QOpenGLFunctions *f = fonctionsTampons())
         if (const quint64 groupe = numeroGroupe())
-            tenirTampon(groupe, f, false);
+            tenirTampon(groupe, f, nullptr);
 }
 
 void Objet::lacherTampon(quint64 groupe)
@@ -396,22 +486,35 @@ void Objet::afficher()
         glRotated(orientation.z, 0.0, 0.0, 1.0);
 
     glBindTexture(GL_TEXTURE_2D, textureDuContexte());
-    // The faces never change once loaded: they go into a vertex buffer at
-    // the object's first draw in a share group, and every later draw there
-    // (from any of its contexts) draws that buffer.
-    QOpenGLFunctions *f = dessinDirect ? nullptr : fonctionsTampons();
-    const quint64 groupe = f ? numeroGroupe() : 0;
-    const TamponFaces *tampon = groupe ? tenirTampon(groupe, f, true) : nullptr;
-    if (tampon && tampon->nbSommets >= 0)
-        dessinerTampon(f, *tampon);
-    else
+    // The faces never change once loaded: at the object's first draw they
+    // become an array of vertices (shared by the objects drawn from the same
+    // reading), drawn from memory on a software renderer, and otherwise from
+    // a vertex buffer made from it in the context's share group.
+    const SommetsDessin *sommets = dessinDirect ? nullptr : sommetsPourDessin();
+    if (!sommets) {
         envoyerFaces();
+    } else {
+        QOpenGLFunctions *f = dessinParTampons() ? fonctionsTampons() : nullptr;
+        const quint64 groupe = f ? numeroGroupe() : 0;
+        const TamponFaces *tampon = groupe ? tenirTampon(groupe, f, sommets) : nullptr;
+        dessinerSommets(*sommets, f, tampon && tampon->nbSommets >= 0 ? tampon->nom : 0);
+    }
     glPopMatrix();
 
     if (touche) {
         glDisable(GL_BLEND);
         glColor3ub(255, 255, 255);
     }
+}
+
+void Objet::setTamponsForces(bool valeur)
+{
+    tamponsForces = valeur;
+}
+
+bool Objet::getTamponsForces()
+{
+    return tamponsForces;
 }
 
 void Objet::setDessinDirect(bool valeur)

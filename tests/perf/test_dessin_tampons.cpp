@@ -1,12 +1,13 @@
-// Drawing the objects from vertex buffers gives the very frames that sending
-// them vertex by vertex gives, on three worlds: the sample world, a stress
-// world (UV-mapped triangle meshes, quad meshes with a repeated texture,
-// turned objects) and a world whose player and one object use one large
-// generated mesh. The real window is built twice on each, once per way of
+// Drawing the objects from arrays of vertices (from memory, as on a software
+// renderer, or from vertex buffers, as on any other) gives the very frames
+// that sending them vertex by vertex gives, on three worlds: the sample
+// world, a stress world (UV-mapped triangle meshes, quad meshes with a
+// repeated texture, turned objects) and a world whose player and one object
+// use one large generated mesh. The real window is built once per way of
 // drawing, with one object destroyed (sinking, translucent), and both views'
-// frame buffers are compared pixel for pixel over several frames. The
-// buffers are made once: both views, and objects drawn from the same
-// reading of a file, draw the same one.
+// frame buffers are compared pixel for pixel over several frames. Arrays and
+// buffers are made once: both views, and objects drawn from the same reading
+// of a file, draw the same one.
 #include "generateurmesh.h"
 #include "mainwindow.h"
 #include "mondestress.h"
@@ -65,7 +66,7 @@ private slots:
 private:
     // Builds the window on the current folder's world, draws `nbImages`
     // frames of each view with object `touche` destroyed, and reads them back.
-    std::unique_ptr<MainWindow> dessiner(bool direct, int nbImages, int touche, Images &images);
+    std::unique_ptr<MainWindow> dessiner(bool direct, bool tampons, int nbImages, int touche, Images &images);
 
     QTemporaryDir dossier;
     QString ancien;
@@ -90,12 +91,15 @@ void TestDessinTampons::initTestCase()
 void TestDessinTampons::cleanupTestCase()
 {
     Objet::setDessinDirect(false);
+    Objet::setTamponsForces(false);
     QDir::setCurrent(ancien);
 }
 
-std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, int nbImages, int touche, Images &images)
+std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, bool tampons, int nbImages, int touche,
+                                                       Images &images)
 {
     Objet::setDessinDirect(direct);
+    Objet::setTamponsForces(tampons);
     auto fenetre = std::make_unique<MainWindow>();
     if (!fenetre->partieChargee())
         return nullptr;
@@ -120,32 +124,37 @@ std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, int nbImage
 void TestDessinTampons::memesImages_data()
 {
     QTest::addColumn<QString>("monde");
+    QTest::addColumn<bool>("tampons");      // vertex buffers forced
     QTest::addColumn<int>("touche");        // the object destroyed
     QTest::addColumn<int>("minDessines");   // objects drawn, at least
     QTest::addColumn<bool>("joueurPartage"); // the player draws object 1's buffer
 
-    QTest::newRow("monde d'exemple") << QString() << 2 << 3 << false;
-    QTest::newRow("monde chargé") << QStringLiteral("stress") << 1 << 6 << false;
-    QTest::newRow("grand mesh") << QStringLiteral("gros") << 1 << 1 << true;
+    for (const bool tampons : {false, true}) {
+        const char *mode = tampons ? "tampons" : "tableaux";
+        QTest::addRow("monde d'exemple, %s", mode) << QString() << tampons << 2 << 3 << false;
+        QTest::addRow("monde chargé, %s", mode) << QStringLiteral("stress") << tampons << 1 << 6 << false;
+        QTest::addRow("grand mesh, %s", mode) << QStringLiteral("gros") << tampons << 1 << 1 << true;
+    }
 }
 
 void TestDessinTampons::memesImages()
 {
     QFETCH(QString, monde);
+    QFETCH(bool, tampons);
     QFETCH(int, touche);
     QFETCH(int, minDessines);
     QFETCH(bool, joueurPartage);
     QDir::setCurrent(monde.isEmpty() ? mondestress::dossierMondeExemple() : dossier.filePath(monde));
 
     const int nbImages = 3;
-    Images direct, tampons;
-    QVERIFY(dessiner(true, nbImages, touche, direct));
-    std::unique_ptr<MainWindow> fenetre = dessiner(false, nbImages, touche, tampons);
+    Images direct, tableaux;
+    QVERIFY(dessiner(true, false, nbImages, touche, direct));
+    std::unique_ptr<MainWindow> fenetre = dessiner(false, tampons, nbImages, touche, tableaux);
     QVERIFY(fenetre);
 
     for (int i = 0; i < nbImages; ++i) {
-        const QPair<QImage, QImage> paires[] = {{direct.principale[i], tampons.principale[i]},
-                                                {direct.minicarte[i], tampons.minicarte[i]}};
+        const QPair<QImage, QImage> paires[] = {{direct.principale[i], tableaux.principale[i]},
+                                                {direct.minicarte[i], tableaux.minicarte[i]}};
         for (const auto &paire : paires) {
             QVERIFY(!paire.first.isNull());
             QCOMPARE(paire.first.size(), paire.second.size());
@@ -159,14 +168,17 @@ void TestDessinTampons::memesImages()
     }
 
     // The frames are not blank: the objects are in them.
-    const QImage &derniere = tampons.principale.last();
+    const QImage &derniere = tableaux.principale.last();
     QSet<QRgb> couleurs;
     for (int y = 0; y < derniere.height(); y += 7)
         for (int x = 0; x < derniere.width(); x += 7)
             couleurs.insert(derniere.pixel(x, y));
     QVERIFY(couleurs.size() > 50);
 
-    // One buffer per object, made once for both views (their contexts share).
+    // One array per object drawn, shared with the objects of the same
+    // reading; with buffers, one buffer per array, made once for both views
+    // (their contexts share). Without, no buffer at all: llvmpipe is a
+    // software renderer.
     const QVector<unsigned int> principale = tamponsDeLaVue(*fenetre, fenetre->getVuePrincipale());
     QOpenGLContext *contextePrincipal = QOpenGLContext::currentContext();
     const QVector<unsigned int> minicarte = tamponsDeLaVue(*fenetre, fenetre->getMinicarte());
@@ -176,12 +188,15 @@ void TestDessinTampons::memesImages()
     for (int i = 0; i < fenetre->getNbObjets(); ++i) {
         const Objet *o = fenetre->getObjet(i);
         const bool dessine = o->getIsVisible() && o->getMeshCharge() && o->getTextureChargee();
-        QCOMPARE(principale[i] != 0, dessine);
+        QCOMPARE(o->getSommetsDessin() != nullptr, dessine);
+        QCOMPARE(principale[i] != 0, dessine && tampons);
         dessines += dessine ? 1 : 0;
     }
     QVERIFY(dessines >= minDessines);
-    if (joueurPartage)
+    if (joueurPartage) {
+        QCOMPARE(fenetre->getJoueur()->getSommetsDessin(), fenetre->getObjet(1)->getSommetsDessin());
         QCOMPARE(principale.last(), principale[1]);
+    }
 }
 
 QTEST_MAIN(TestDessinTampons)

@@ -13,6 +13,7 @@
 #include <QOpenGLFunctions>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVector3D>
@@ -487,6 +488,10 @@ void TestRechargement::rienARelirePourUnAutreFichier()
 
 void TestRechargement::centRechargementsSansFuite()
 {
+    // The objects draw from vertex buffers, as on a hardware renderer, so
+    // that their names can be followed too.
+    Objet::setTamponsForces(true);
+    const auto remettre = qScopeGuard([] { Objet::setTamponsForces(false); });
     FenetreTest f;
     f->arretPartie();
     OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};
