@@ -44,7 +44,9 @@
 // the hooks; rechargerMonde draws both views before it returns); the time
 // the polling loop sees both counters past the noted ones; the resident memory
 // before the reload and its peak through the reload; the growth of the four
-// sums.
+// sums. Then a second reload, the same way, after the dates of every mesh
+// file of the world were set to now (utimes), as a save in an editor does:
+// a file unchanged since the last read is not read again, a saved one is.
 #include "demarrage.h"
 #include "generateurmesh.h"
 #include "mainwindow.h"
@@ -54,11 +56,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <GL/gl.h>
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -151,6 +155,63 @@ void imprimerLigne(const char *nom, const double *v, int n)
     std::fflush(stdout);
 }
 
+// One reload of the running window (its timers stopped); fills r.
+bool unRechargement(MainWindow &fenetre, double &finVue, double &finCarte, double *r)
+{
+    OpenGLWidget *vue = fenetre.getVuePrincipale();
+    OpenGLWidget *carte = fenetre.getMinicarte();
+    QApplication::processEvents();
+    r[rPicRemis] = remettrePicMemoire() ? 1 : 0;
+    r[rMemoireAvant] = mio(picMemoireKo());
+    const Sommes avant = lireSommes();
+    const int imagesVue = vue->getCompteurImages();
+    const int imagesCarte = carte->getCompteurImages();
+    finVue = finCarte = 0;
+    const double debut = mur();
+    if (!fenetre.rechargerMonde()) {
+        std::fprintf(stderr, "rechargerMonde() returned false\n");
+        return false;
+    }
+    const double retour = mur();
+    // A view that drew during the call is seen at the time of the return.
+    const double fin = retour + 300;
+    double tVue = vue->getCompteurImages() > imagesVue ? retour : 0;
+    double tCarte = carte->getCompteurImages() > imagesCarte ? retour : 0;
+    while ((tVue == 0 || tCarte == 0) && mur() < fin) {
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (tVue == 0 && vue->getCompteurImages() > imagesVue)
+            tVue = mur();
+        if (tCarte == 0 && carte->getCompteurImages() > imagesCarte)
+            tCarte = mur();
+    }
+    if (tVue == 0 || tCarte == 0) {
+        std::fprintf(stderr, "no new frame after the reload\n");
+        return false;
+    }
+    r[rRetour] = retour - debut;
+    r[rImageVue] = finVue - debut;
+    r[rImageCarte] = finCarte - debut;
+    r[rBoucleLibre] = std::max(tVue, tCarte) - debut;
+    r[rPic] = mio(picMemoireKo());
+    const Sommes apres = lireSommes();
+    for (int k = 0; k < 4; ++k)
+        r[rSommes + k] = apres[k] - avant[k];
+    return true;
+}
+
+// Sets the dates of every mesh file of the running world to now, as an
+// editor's save would: the next reload reads them all again.
+void toucherMeshes(MainWindow &fenetre)
+{
+    QStringList fichiers;
+    for (int i = 0; i < fenetre.getNbObjets(); ++i)
+        fichiers << fenetre.getObjet(i)->getFichierMesh();
+    fichiers << fenetre.getJoueur()->getFichierMesh();
+    fichiers.removeDuplicates();
+    for (const QString &f : fichiers)
+        utimes(QFile::encodeName(f).constData(), nullptr);
+}
+
 // One start and one reload in this process; prints "mesure ..." then
 // "rechargement ...".
 int unDemarrage(const QString &dossier, double t0, double avantMain)
@@ -216,46 +277,17 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
         d[dSommes + k] = sommes[k];
     imprimerLigne("mesure", d, nbColonnesDepart);
 
-    // The reload, with the game's timers stopped.
-    double r[nbColonnesRechargement] = {};
+    // The reloads, with the game's timers stopped: the files unchanged,
+    // then every mesh file touched.
     fenetre.arretPartie();
-    QApplication::processEvents();
-    r[rPicRemis] = remettrePicMemoire() ? 1 : 0;
-    r[rMemoireAvant] = mio(picMemoireKo());
-    const Sommes avant = lireSommes();
-    const int imagesVue = vue->getCompteurImages();
-    const int imagesCarte = carte->getCompteurImages();
-    finVue = finCarte = 0;
-    const double debut = mur();
-    if (!fenetre.rechargerMonde()) {
-        std::fprintf(stderr, "rechargerMonde() returned false\n");
+    double r[nbColonnesRechargement] = {};
+    if (!unRechargement(fenetre, finVue, finCarte, r))
         return 1;
-    }
-    const double retour = mur();
-    // A view that drew during the call is seen at the time of the return.
-    const double fin = retour + 300;
-    double tVue = vue->getCompteurImages() > imagesVue ? retour : 0;
-    double tCarte = carte->getCompteurImages() > imagesCarte ? retour : 0;
-    while ((tVue == 0 || tCarte == 0) && mur() < fin) {
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (tVue == 0 && vue->getCompteurImages() > imagesVue)
-            tVue = mur();
-        if (tCarte == 0 && carte->getCompteurImages() > imagesCarte)
-            tCarte = mur();
-    }
-    if (tVue == 0 || tCarte == 0) {
-        std::fprintf(stderr, "no new frame after the reload\n");
-        return 1;
-    }
-    r[rRetour] = retour - debut;
-    r[rImageVue] = finVue - debut;
-    r[rImageCarte] = finCarte - debut;
-    r[rBoucleLibre] = std::max(tVue, tCarte) - debut;
-    r[rPic] = mio(picMemoireKo());
-    const Sommes apres = lireSommes();
-    for (int k = 0; k < 4; ++k)
-        r[rSommes + k] = apres[k] - avant[k];
     imprimerLigne("rechargement", r, nbColonnesRechargement);
+    toucherMeshes(fenetre);
+    if (!unRechargement(fenetre, finVue, finCarte, r))
+        return 1;
+    imprimerLigne("rechargementModifie", r, nbColonnesRechargement);
     return 0;
 }
 
@@ -404,6 +436,7 @@ int main(int argc, char **argv)
         const char *nom;
         std::vector<double> depart[nbColonnesDepart];
         std::vector<double> rechargement[nbColonnesRechargement];
+        std::vector<double> rechargementModifie[nbColonnesRechargement];
     };
     std::vector<Resultat> resultats(mondes.size());
     for (std::size_t w = 0; w < mondes.size(); ++w) {
@@ -426,6 +459,7 @@ int main(int argc, char **argv)
                 vuDepart = lireLigne(l, "mesure", res.depart, nbColonnesDepart) || vuDepart;
                 vuRechargement =
                     lireLigne(l, "rechargement", res.rechargement, nbColonnesRechargement) || vuRechargement;
+                lireLigne(l, "rechargementModifie", res.rechargementModifie, nbColonnesRechargement);
             }
             if (!vuDepart || !vuRechargement) {
                 std::fprintf(stderr, "start %d of %s printed no measure\n", r, m.nom);
@@ -451,21 +485,25 @@ int main(int argc, char **argv)
                       {dSommes + 1, enMsDixiemes}, {dSommes + 2, enMsDixiemes},
                       {dSommes + 3, enMsDixiemes}, {dCpu, enMs}});
 
-    std::printf("\nReload (rechargerMonde(), the game's timers stopped first with arretPartie()), medians "
-                "(ms from the call; RSS in MiB; growth of the four sums in ms):\n\n");
-    std::printf("| world | reloads | return | new frame main view | new frame minimap | both seen by the event loop | RSS before | "
-                "peak RSS through the reload | reading meshes | reading pictures | picture upload | "
-                "drawing set-up |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int nonRemis = 0, total = 0;
-    for (const Resultat &res : resultats) {
-        ligneTableau(res.nom, res.rechargement[rRetour].size(), res.rechargement,
-                     {{rRetour, enMs}, {rImageVue, enMs}, {rImageCarte, enMs}, {rBoucleLibre, enMs}, {rMemoireAvant, enMio},
-                      {rPic, enMio}, {rSommes, enMsDixiemes}, {rSommes + 1, enMsDixiemes},
-                      {rSommes + 2, enMsDixiemes}, {rSommes + 3, enMsDixiemes}});
-        for (double v : res.rechargement[rPicRemis]) {
-            ++total;
-            nonRemis += v == 0 ? 1 : 0;
+    const char *const titres[2] = {"Reload, files unchanged", "Reload after every mesh file was touched (dates set to now)"};
+    for (int k = 0; k < 2; ++k) {
+        std::printf("\n%s (rechargerMonde(), the game's timers stopped first with arretPartie()), medians "
+                    "(ms from the call; RSS in MiB; growth of the four sums in ms):\n\n", titres[k]);
+        std::printf("| world | reloads | return | new frame main view | new frame minimap | both seen by the event "
+                    "loop | RSS before | peak RSS through the reload | reading meshes | reading pictures | "
+                    "picture upload | drawing set-up |\n");
+        std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        for (const Resultat &res : resultats) {
+            const std::vector<double> *colonnes = k == 0 ? res.rechargement : res.rechargementModifie;
+            ligneTableau(res.nom, colonnes[rRetour].size(), colonnes,
+                         {{rRetour, enMs}, {rImageVue, enMs}, {rImageCarte, enMs}, {rBoucleLibre, enMs},
+                          {rMemoireAvant, enMio}, {rPic, enMio}, {rSommes, enMsDixiemes},
+                          {rSommes + 1, enMsDixiemes}, {rSommes + 2, enMsDixiemes}, {rSommes + 3, enMsDixiemes}});
+            for (double v : colonnes[rPicRemis]) {
+                ++total;
+                nonRemis += v == 0 ? 1 : 0;
+            }
         }
     }
     if (nonRemis > 0)
