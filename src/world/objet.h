@@ -31,13 +31,14 @@ struct DiagnosticMesh
     int numeroErreur = 0;
 };
 
-// The vertex buffer made from an object's array of triangles in a share
-// group of GL contexts: its name (0 when there is nothing to draw) and its
-// number of vertices (-1 when the buffer could not be made and the array is
-// drawn from memory).
+// The buffers made from an object's arrays of triangles in a share group of
+// GL contexts: the vertices' and the indices' names (0 when there is nothing
+// to draw) and the number of indices (-1 when the buffers could not be made
+// and the arrays are drawn from memory).
 struct TamponFaces
 {
     unsigned int nom = 0;
+    unsigned int nomIndices = 0;
     int nbSommets = 0;
 };
 

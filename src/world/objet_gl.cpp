@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <cstddef>
@@ -211,16 +212,22 @@ long long nbSommetsDessines(const Objet &o)
 
 } // namespace
 
-// The triangles of one reading of a mesh, drawn one way (see cleSommets), as
-// one array: three vertices a triangle, in the order the faces give them.
+// The triangles of one reading of a mesh, drawn one way (see cleSommets):
+// their vertices, and three indices into them a triangle, in the order the
+// faces give them. A corner equal, bit for bit, to a corner of the triangle
+// before it is stored once (the two triangles of a quad, the pairs a
+// triangulated grid writes): the renderer then transforms and lights it
+// once.
 struct SommetsDessin
 {
     struct Liberer
     {
-        void operator()(SommetGL *p) const { std::free(p); }
+        void operator()(void *p) const { std::free(p); }
     };
     std::unique_ptr<SommetGL, Liberer> sommets;
+    std::unique_ptr<GLuint, Liberer> indices;
     int nbSommets = 0;
+    int nbIndices = 0;
 };
 
 namespace {
@@ -235,89 +242,135 @@ std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
     return sommets;
 }
 
-// Makes the array of the object's triangles; null when it cannot be made
-// (too many vertices for a GL count, or no memory): the faces are then sent
+// Memory for n elements of type T, in whole large pages that the system may
+// back with large pages; null when there is not enough. Pages never written
+// cost nothing.
+template <typename T> T *allouerGrandesPages(std::size_t n)
+{
+    const std::size_t octets = std::max<std::size_t>(n, 1) * sizeof(T);
+    const std::size_t arrondi = (octets + tailleGrandePage - 1) / tailleGrandePage * tailleGrandePage;
+    void *memoire = std::aligned_alloc(tailleGrandePage, arrondi);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (memoire)
+        madvise(memoire, arrondi, MADV_HUGEPAGE);
+#endif
+    return static_cast<T *>(memoire);
+}
+
+// Makes the arrays of the object's triangles; null when they cannot be made
+// (too many corners for a GL count, or no memory): the faces are then sent
 // one by one.
 std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
 {
-    const long long nbSommets = nbSommetsDessines(o);
-    if (nbSommets < 0)
+    const long long nbCoins = nbSommetsDessines(o);
+    if (nbCoins < 0)
         return nullptr;
     auto resultat = std::make_shared<SommetsDessin>();
-    if (nbSommets == 0)
+    if (nbCoins == 0)
         return resultat;
-    const std::size_t octets = static_cast<std::size_t>(nbSommets) * sizeof(SommetGL);
-    const std::size_t arrondi = (octets + tailleGrandePage - 1) / tailleGrandePage * tailleGrandePage;
-    void *memoire = std::aligned_alloc(tailleGrandePage, arrondi);
-    if (!memoire)
+    // As many vertices as corners at most; the pages past the last one
+    // stored are never touched.
+    resultat->sommets.reset(allouerGrandesPages<SommetGL>(static_cast<std::size_t>(nbCoins)));
+    resultat->indices.reset(allouerGrandesPages<GLuint>(static_cast<std::size_t>(nbCoins)));
+    if (!resultat->sommets || !resultat->indices)
         return nullptr;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    madvise(memoire, arrondi, MADV_HUGEPAGE);
-#endif
-    resultat->sommets.reset(static_cast<SommetGL *>(memoire));
-    resultat->nbSommets = static_cast<int>(nbSommets);
-    SommetGL *suivant = resultat->sommets.get();
-    parcourirTriangles(o, [&suivant](const SommetGL (&tri)[3]) {
-        std::copy(tri, tri + 3, suivant);
-        suivant += 3;
+
+    SommetGL *sommets = resultat->sommets.get();
+    GLuint *indices = resultat->indices.get();
+    GLuint nbSommets = 0;
+    std::size_t nbIndices = 0;
+    GLuint precedents[3] = {0, 0, 0};
+    int nbPrecedents = 0;
+    parcourirTriangles(o, [&](const SommetGL (&tri)[3]) {
+        GLuint courants[3];
+        for (int k = 0; k < 3; ++k) {
+            GLuint indice = nbSommets;
+            for (int j = 0; j < nbPrecedents; ++j)
+                if (std::memcmp(&sommets[precedents[j]], &tri[k], sizeof(SommetGL)) == 0) {
+                    indice = precedents[j];
+                    break;
+                }
+            if (indice == nbSommets)
+                sommets[nbSommets++] = tri[k];
+            courants[k] = indice;
+            indices[nbIndices++] = indice;
+        }
+        std::copy(courants, courants + 3, precedents);
+        nbPrecedents = 3;
     });
+    resultat->nbSommets = static_cast<int>(nbSommets);
+    resultat->nbIndices = static_cast<int>(nbIndices);
     return resultat;
 }
 
-// Makes a vertex buffer of an array in the current context's share group.
-// False (and nothing left behind) when the buffer cannot be made; the array
-// is then drawn from memory.
+// Makes the vertex and index buffers of the arrays in the current context's
+// share group. False (and nothing left behind) when they cannot be made; the
+// arrays are then drawn from memory.
 bool creerTampon(QOpenGLFunctions *f, const SommetsDessin &sommets, TamponFaces &tampon)
 {
     tampon = TamponFaces();
-    tampon.nbSommets = sommets.nbSommets;
-    if (sommets.nbSommets == 0)
+    tampon.nbSommets = sommets.nbIndices;
+    if (sommets.nbIndices == 0)
         return true;  // nothing to draw, nothing to make
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLuint nom = 0;
-    f->glGenBuffers(1, &nom);
-    if (nom == 0)
-        return false;
-    f->glBindBuffer(GL_ARRAY_BUFFER, nom);
-    f->glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(sommets.nbSommets * sizeof(SommetGL)),
-                    sommets.sommets.get(), GL_STATIC_DRAW);
-    const bool ok = glGetError() == GL_NO_ERROR;
-    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (!ok) {
-        f->glDeleteBuffers(1, &nom);
+    GLuint noms[2] = {0, 0};
+    f->glGenBuffers(2, noms);
+    if (noms[0] == 0 || noms[1] == 0) {
+        f->glDeleteBuffers(2, noms);
         return false;
     }
-    tampon.nom = nom;
+    f->glBindBuffer(GL_ARRAY_BUFFER, noms[0]);
+    f->glBufferData(GL_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(sommets.nbSommets * sizeof(SommetGL)),
+                    sommets.sommets.get(), GL_STATIC_DRAW);
+    f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, noms[1]);
+    f->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<qopengl_GLsizeiptr>(sommets.nbIndices * sizeof(GLuint)),
+                    sommets.indices.get(), GL_STATIC_DRAW);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    f->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (!ok) {
+        f->glDeleteBuffers(2, noms);
+        return false;
+    }
+    tampon.nom = noms[0];
+    tampon.nomIndices = noms[1];
     return true;
 }
 
-// Draws an array's triangles, from its buffer when 'tampon' names one (f
-// then gives the buffer calls), otherwise from the array in memory, and
-// leaves the current normal and texture coordinates where drawing the faces
-// one by one leaves them.
-void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, GLuint tampon)
+// Draws the arrays' triangles, from their buffers when 'tampon' has them (f
+// then gives the buffer calls), otherwise from memory, and leaves the
+// current normal and texture coordinates where drawing the faces one by one
+// leaves them.
+void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, const TamponFaces *tampon)
 {
-    if (sommets.nbSommets == 0)
+    if (sommets.nbIndices == 0)
         return;
-    const char *base = nullptr;  // offsets into the bound buffer
-    if (tampon != 0)
-        f->glBindBuffer(GL_ARRAY_BUFFER, tampon);
-    else
+    const bool avecTampons = tampon && tampon->nom != 0;
+    const char *base = nullptr;  // offsets into the bound buffers
+    const GLuint *indices = nullptr;
+    if (avecTampons) {
+        f->glBindBuffer(GL_ARRAY_BUFFER, tampon->nom);
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, tampon->nomIndices);
+    } else {
         base = reinterpret_cast<const char *>(sommets.sommets.get());
+        indices = sommets.indices.get();
+    }
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, s));
     glNormalPointer(GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, nx));
     glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, x));
-    glDrawArrays(GL_TRIANGLES, 0, sommets.nbSommets);
+    glDrawElements(GL_TRIANGLES, sommets.nbIndices, GL_UNSIGNED_INT, indices);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (tampon != 0)
+    if (avecTampons) {
         f->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const SommetGL &dernier = sommets.sommets.get()[sommets.nbSommets - 1];
+        f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    const SommetGL &dernier = sommets.sommets.get()[sommets.indices.get()[sommets.nbIndices - 1]];
     glNormal3f(dernier.nx, dernier.ny, dernier.nz);
     glTexCoord2f(dernier.s, dernier.t);
 }
@@ -439,11 +492,11 @@ void Objet::lacherTampon(quint64 groupe)
         return;
     // The last object of the group lets it go: the buffer goes with it when
     // one of the group's contexts is current (otherwise it goes with them).
-    const GLuint nom = partage->second.tampon.nom;
+    const GLuint noms[2] = {partage->second.tampon.nom, partage->second.tampon.nomIndices};
     partages.erase(partage);
-    if (nom != 0 && groupe == numeroGroupe())
+    if (noms[0] != 0 && groupe == numeroGroupe())
         if (QOpenGLFunctions *f = fonctionsTampons())
-            f->glDeleteBuffers(1, &nom);
+            f->glDeleteBuffers(2, noms);
 }
 
 void Objet::lacherTampons()
@@ -497,7 +550,7 @@ void Objet::afficher()
         QOpenGLFunctions *f = dessinParTampons() ? fonctionsTampons() : nullptr;
         const quint64 groupe = f ? numeroGroupe() : 0;
         const TamponFaces *tampon = groupe ? tenirTampon(groupe, f, sommets) : nullptr;
-        dessinerSommets(*sommets, f, tampon && tampon->nbSommets >= 0 ? tampon->nom : 0);
+        dessinerSommets(*sommets, f, tampon && tampon->nbSommets >= 0 ? tampon : nullptr);
     }
     glPopMatrix();
 
