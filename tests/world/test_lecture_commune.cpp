@@ -1,0 +1,138 @@
+// Objects of one map read that use the same mesh file share one reading of
+// it; a map read again takes the readings still held of files that did not
+// change since, and reads again the files that did.
+#include "capturejournal.h"
+#include "objet.h"
+#include "outils.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A triangle whose first vertex's x is the given digit: the same size
+// whatever the digit.
+QByteArray triangle(char x)
+{
+    return QByteArray("v ") + x + " 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+}
+
+std::unique_ptr<Objet> objet(const QString &mesh, bool uv = false)
+{
+    return std::make_unique<Objet>(true, Vecteur(0, 0, 0), Vecteur(0, 0, 0), false, Vecteur(1, 1, 1), false,
+                                   QStringLiteral("o"), mesh, QStringLiteral("absente.png"), uv, 1, 1);
+}
+
+// Sets the file's date of content 'secondes' from its current one.
+bool decalerDate(const QString &chemin, int secondes)
+{
+    QFile f(chemin);
+    const QDateTime date = QFileInfo(chemin).lastModified().addSecs(secondes);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(date, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class TestLectureCommune : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void uneLectureParFichier();
+    void horsDUneLectureDeCarte();
+    void relecture_data();
+    void relecture();
+};
+
+void TestLectureCommune::uneLectureParFichier()
+{
+    QTemporaryDir dossier;
+    const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
+    const QString b = outils::ecrire(dossier.filePath(QStringLiteral("b.obj")), triangle('0'));
+    CaptureJournal capture;
+    const LectureCommune lecture;
+    auto premier = objet(a);
+    auto second = objet(a);
+    // The same file by another path.
+    auto parAutreChemin = objet(dossier.filePath(QStringLiteral("./a.obj")));
+    auto autreFichier = objet(b);
+    auto autreFacon = objet(a, true);  // with texture coordinates: a reading of its own
+
+    QCOMPARE(second->getMeshLu(), premier->getMeshLu());
+    QCOMPARE(parAutreChemin->getMeshLu(), premier->getMeshLu());
+    QCOMPARE(second->getNumeroLecture(), premier->getNumeroLecture());
+    QVERIFY(autreFichier->getMeshLu() != premier->getMeshLu());
+    QVERIFY(autreFacon->getMeshLu() != premier->getMeshLu());
+    QVERIFY(premier->getMeshCharge() && second->getMeshCharge());
+    QVERIFY(!autreFacon->getMeshCharge());  // no texture coordinates in the file
+    QCOMPARE(second->getNbFaces(), 1);
+    // Each object logs its own loading, shared or not.
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("+ Chargement fichier")).size(), 4);
+}
+
+void TestLectureCommune::horsDUneLectureDeCarte()
+{
+    QTemporaryDir dossier;
+    const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
+    auto premier = objet(a);
+    auto second = objet(a);
+    QVERIFY(second->getMeshLu() != premier->getMeshLu());
+    QVERIFY(second->getNumeroLecture() != premier->getNumeroLecture());
+}
+
+void TestLectureCommune::relecture_data()
+{
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<bool>("reprise");  // the second read takes the first reading
+    QTest::addColumn<char>("x");        // the first vertex's x after the second read
+
+    QTest::newRow("fichier inchangé") << QStringLiteral("aucun") << true << '0';
+    QTest::newRow("contenu réécrit, même taille") << QStringLiteral("contenu") << false << '7';
+    QTest::newRow("date seule") << QStringLiteral("date") << false << '0';
+    QTest::newRow("fichier supprimé") << QStringLiteral("supprime") << false << '0';
+    QTest::newRow("objets partis") << QStringLiteral("partis") << false << '0';
+}
+
+void TestLectureCommune::relecture()
+{
+    QFETCH(QString, changement);
+    QFETCH(bool, reprise);
+    QFETCH(char, x);
+    QTemporaryDir dossier;
+    const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
+
+    std::unique_ptr<Objet> ancien;
+    {
+        const LectureCommune lecture;
+        ancien = objet(a);
+    }
+    const quint64 numero = ancien->getNumeroLecture();
+    if (changement == QLatin1String("contenu")) {
+        outils::ecrire(a, triangle('7'));
+        QVERIFY(decalerDate(a, 2));  // a date of its own, even within the same millisecond
+    } else if (changement == QLatin1String("date")) {
+        QVERIFY(decalerDate(a, 2));
+    } else if (changement == QLatin1String("supprime")) {
+        QVERIFY(QFile::remove(a));
+    } else if (changement == QLatin1String("partis")) {
+        ancien.reset();
+    }
+
+    const LectureCommune lecture;
+    auto nouveau = objet(a);
+    QCOMPARE(nouveau->getNumeroLecture() == numero, reprise);
+    if (changement == QLatin1String("supprime")) {
+        QVERIFY(!nouveau->getMeshCharge());
+        QCOMPARE(nouveau->getDiagnosticMesh().numeroErreur, 3);
+    } else {
+        QVERIFY(nouveau->getMeshCharge());
+        QCOMPARE(nouveau->getSommetsFaces().at(0)[0][0], float(x - '0'));
+    }
+}
+
+QTEST_MAIN(TestLectureCommune)
+#include "test_lecture_commune.moc"
