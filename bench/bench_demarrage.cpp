@@ -13,7 +13,8 @@
 //            2,000,000-face v/vt/vn mesh of bench_mesh, written first when
 //            missing), with texture coordinates unless --sans-uv.
 // --monde measures one world only; --direct draws the objects vertex by
-// vertex instead of through display lists (where the objects have both ways).
+// vertex instead of the way the program draws them (compiled once: vertex
+// arrays; display lists in earlier builds), where the objects have both ways.
 //
 // One start, in its own process:
 //   - wall times from the top of main to: the main window constructed; the
@@ -422,7 +423,7 @@ int main(int argc, char **argv)
     std::printf("bench_demarrage: %d fresh processes per world, objects drawn %s; load average %s\n", runs,
                 !deuxFacons ? "the one way they have (--direct has no effect)"
                 : direct    ? "vertex by vertex (--direct)"
-                            : "through display lists",
+                            : "compiled once (the program's way)",
                 chargeMachine().constData());
     for (const Monde &m : mondes)
         std::printf("  %-8s %s\n", m.nom, qPrintable(m.dossier));

@@ -98,8 +98,8 @@ int main(int argc, char **argv)
     std::printf("bench_fps: %s, %d s with the window's own timers, objects drawn %s; load average "
                 "before %s, after %s\n",
                 qPrintable(dossier), secondes,
-                !deuxModes ? "vertex by vertex (no display lists)"
-                           : direct ? "vertex by vertex (--direct)" : "through display lists",
+                !deuxModes ? "vertex by vertex (no other way)"
+                           : direct ? "vertex by vertex (--direct)" : "compiled once (the program's way)",
                 chargeAvant.constData(), chargeMachine().constData());
     std::printf("  process CPU %.1f s over %.1f s wall (%.0f %% of one core)\n", dureeCpu, dureeMur,
                 100.0 * dureeCpu / dureeMur);

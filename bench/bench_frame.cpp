@@ -7,9 +7,10 @@
 // D has no map; default monde_stress in the benchmarks' build folder), shows
 // it, waits for both views' first frame, stops the game's timers and then
 // runs the tick slot directly, back to back: each tick moves the player,
-// runs the weapon and draws both views. When the objects can draw through
-// display lists, both ways are measured in the same run, in alternating
-// blocks (vertex by vertex, then display lists, `tours` times, default 5),
+// runs the weapon and draws both views. When the objects can be drawn
+// compiled once (vertex arrays; display lists in earlier builds), both
+// ways are measured in the same run, in alternating blocks (vertex by
+// vertex, then compiled once, `tours` times, default 5),
 // each of `ticks` ticks (default 60) after `echauffement` unmeasured ticks
 // (default 10). Each tick is timed alone and together with the events
 // handled right after it (where a window built on QOpenGLWidget is put on
@@ -167,8 +168,8 @@ int main(int argc, char **argv)
     afficher(deuxModes ? "vertex by vertex" : "tick", direct);
     if (deuxModes) {
         setDessinDirect(false);
-        afficher("display lists", listes);
-        std::printf("  display lists / vertex by vertex: CPU %.3f, wall %.3f (target <= 0.333)\n",
+        afficher("compiled once", listes);
+        std::printf("  compiled once / vertex by vertex: CPU %.3f, wall %.3f (target <= 0.333)\n",
                     mediane(listes.cpu) / mediane(direct.cpu), mediane(listes.mur) / mediane(direct.mur));
     } else {
         std::printf("  (the objects have no display-list switch: one way only)\n");
