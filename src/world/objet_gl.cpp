@@ -242,12 +242,15 @@ std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
     return sommets;
 }
 
-// Memory for n elements of type T, in whole large pages that the system may
-// back with large pages; null when there is not enough. Pages never written
-// cost nothing.
+// Memory for n elements of type T; null when there is not enough. From a
+// large page on, in whole large pages that the system may back with large
+// pages (a small mesh keeps to small pages: a large page is resident as
+// soon as one byte of it is written). Pages never written cost nothing.
 template <typename T> T *allouerGrandesPages(std::size_t n)
 {
     const std::size_t octets = std::max<std::size_t>(n, 1) * sizeof(T);
+    if (octets < tailleGrandePage)
+        return static_cast<T *>(std::malloc(octets));
     const std::size_t arrondi = (octets + tailleGrandePage - 1) / tailleGrandePage * tailleGrandePage;
     void *memoire = std::aligned_alloc(tailleGrandePage, arrondi);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
