@@ -37,19 +37,6 @@ constexpr int dureeMessageRechargementMs = 5000;
 const char *const imagesDesVues[] = {"pics/metalGun1.png", "pics/metalGun2.png", "pics/floor.png",
                                      "pics/whisp.png", "pics/vueInactive.png"};
 
-// What tells a file's content apart without reading it: whether it is
-// there, its size, and the dates of its content and of its entry (a file
-// renamed over it) to the millisecond.
-QString empreinte(const QString &chemin)
-{
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return QStringLiteral("absent");
-    return QString::number(info.size()) + QLatin1Char('@') +
-           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/') +
-           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
-}
-
 // The name of a capture: vorlane-2026-12-16_14-03-22.png, or ...-2.png,
 // ...-3.png when the first one is taken.
 QString nomCapture(const QDateTime &moment, int rang)
@@ -286,7 +273,7 @@ QHash<QString, QString> MainWindow::empreintesMonde() const
             continue;
         const QString chemin = QFileInfo(fichier).absoluteFilePath();
         if (!resultat.contains(chemin))
-            resultat.insert(chemin, empreinte(chemin));
+            resultat.insert(chemin, empreinteFichier(chemin));
     }
     return resultat;
 }

@@ -21,20 +21,6 @@ quint64 nouveauNumeroLecture()
     return ++dernier;
 }
 
-// What tells a file's content apart without reading it: whether it is
-// there, its size, and the dates of its content and of its entry (a file
-// renamed over it, a change the content's date does not show), to the
-// millisecond.
-QString empreinteFichier(const QString &chemin)
-{
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return QStringLiteral("absent");
-    return QString::number(info.size()) + QLatin1Char('@') +
-           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/') +
-           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
-}
-
 // The readings made by every map read of this thread that objects still
 // hold, with the file's fingerprint taken just before each: a map read again
 // (a reload) takes the reading of a file unchanged since then instead of
@@ -59,6 +45,16 @@ const MeshLu &meshVide()
 }
 
 } // namespace
+
+QString empreinteFichier(const QString &chemin)
+{
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return QStringLiteral("absent");
+    return QString::number(info.size()) + QLatin1Char('@') +
+           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/') +
+           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+}
 
 LectureCommune::LectureCommune() : precedente(lectureActive)
 {

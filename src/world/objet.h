@@ -203,6 +203,12 @@ protected:
     QHash<quint64, TamponFaces> tamponsParGroupe;
 };
 
+// What tells a file's content apart without reading it: whether it is
+// there, its size, and the dates of its content and of its entry (a file
+// renamed over it, a change the content's date does not show), to the
+// millisecond.
+QString empreinteFichier(const QString &chemin);
+
 // While one lives (on the thread that made it), objects that read the same
 // mesh file (the same absolute path) the same way (with or without texture
 // coordinates) share one reading of it: a world whose objects use one large
