@@ -350,22 +350,25 @@ void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, const Ta
     if (sommets.nbIndices == 0)
         return;
     const bool avecTampons = tampon && tampon->nom != 0;
-    const char *base = nullptr;  // offsets into the bound buffers
-    const GLuint *indices = nullptr;
     if (avecTampons) {
         f->glBindBuffer(GL_ARRAY_BUFFER, tampon->nom);
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, tampon->nomIndices);
-    } else {
-        base = reinterpret_cast<const char *>(sommets.sommets.get());
-        indices = sommets.indices.get();
     }
+    // Where a field of the first vertex is: an offset into the bound buffer,
+    // or an address in memory.
+    const auto champ = [&](std::size_t decalage) -> const void * {
+        if (avecTampons)
+            return reinterpret_cast<const void *>(decalage);
+        return reinterpret_cast<const char *>(sommets.sommets.get()) + decalage;
+    };
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, s));
-    glNormalPointer(GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, nx));
-    glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), base + offsetof(SommetGL, x));
-    glDrawElements(GL_TRIANGLES, sommets.nbIndices, GL_UNSIGNED_INT, indices);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), champ(offsetof(SommetGL, s)));
+    glNormalPointer(GL_FLOAT, sizeof(SommetGL), champ(offsetof(SommetGL, nx)));
+    glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), champ(offsetof(SommetGL, x)));
+    glDrawElements(GL_TRIANGLES, sommets.nbIndices, GL_UNSIGNED_INT,
+                   avecTampons ? nullptr : sommets.indices.get());
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
