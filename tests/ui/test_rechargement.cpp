@@ -543,6 +543,13 @@ void TestRechargement::centRechargementsSansFuite()
     }
     const long apresLeCentieme = memoireResidente();
     QVERIFY(apresLePremier > 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory in its quarantine (256 MB) before
+    // giving it out again, so the resident memory grows with what the
+    // reloads free until the quarantine is full, leak or not: the build
+    // without sanitizers checks it.
+    return;
+#endif
     QVERIFY2(apresLeCentieme - apresLePremier <= 2048,
              qPrintable(QStringLiteral("%1 kB apres le premier, %2 kB apres le centieme")
                             .arg(apresLePremier)
