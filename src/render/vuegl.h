@@ -11,13 +11,16 @@
 //   - updateGL(): draws a frame at once (paintGL) and puts it on screen
 //     (QOpenGLWidget: with the window's next composition);
 //   - grabFrameBuffer(): the picture the view drew last, read back from its
-//     buffer without drawing again.
+//     buffer without drawing again;
+//   - a frame drawn when the window system asks for the picture again (an
+//     Expose), however many times it asks in one pass of the event loop.
 
 #include <QImage>
 
 #if VORLANE_VUE_QGLWIDGET
 
 #include <QGLWidget>
+#include <QWindow>
 
 class VueGL : public QGLWidget
 {
@@ -28,6 +31,45 @@ public:
         : QGLWidget(QGLFormat(QGL::DoubleBuffer | QGL::DepthBuffer), parent, partage)
     {
     }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        // The window system asks for the picture again (an Expose); Qt asks
+        // at once for each. A window being mapped is asked twice before
+        // anything else (once when Qt sees it mapped, once by the X server's
+        // Expose), and a frame of a large world costs a second: the asks that
+        // reach the view in one pass of the event loop get one frame, drawn
+        // right after that pass.
+        if (imageDemandee)
+            return;
+        imageDemandee = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                imageDemandee = false;
+                if (isVisible() && updatesEnabled())
+                    updateGL();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void resizeEvent(QResizeEvent *evenement) override
+    {
+        // The native window takes the view's size before QGLWidget makes the
+        // context current in it for the first time (here, when the view is
+        // shown). Qt would size it only later, and Mesa's software renderer,
+        // which reads the window's size when the context is made current and
+        // again only after a buffer swap, would draw the first frame at the
+        // size the window was created with (100 x 30).
+        QWindow *fenetre = windowHandle();
+        if (fenetre && fenetre->size() != size())
+            fenetre->resize(size());
+        QGLWidget::resizeEvent(evenement);
+    }
+
+private:
+    bool imageDemandee = false;
 };
 
 #else
@@ -68,10 +110,9 @@ public:
         // Done before the window composes it from another context, as a
         // swap would have it (and what the frame used is released).
         glFinish();
-        if (isVisible()) {
-            imageDessinee = true;
+        imageEnTampon = true;
+        if (isVisible())
             update();
-        }
     }
 
     QImage grabFrameBuffer()
@@ -90,23 +131,26 @@ public:
 protected:
     void paintEvent(QPaintEvent *evenement) override
     {
-        // A frame updateGL drew is already in the buffer.
-        if (imageDessinee) {
-            imageDessinee = false;
+        // The window composes the frame the buffer holds; a frame is drawn
+        // here only when the buffer holds none at the view's size yet. The
+        // window system asks for the picture again at times (an Expose; a
+        // window being mapped is asked twice), and the frame of a large
+        // world costs a second.
+        if (imageEnTampon)
             return;
-        }
         QOpenGLWidget::paintEvent(evenement);
+        imageEnTampon = context() && updatesEnabled();
     }
 
     void resizeEvent(QResizeEvent *evenement) override
     {
         // A new size gets a new buffer, drawn afresh.
-        imageDessinee = false;
+        imageEnTampon = false;
         QOpenGLWidget::resizeEvent(evenement);
     }
 
 private:
-    bool imageDessinee = false;
+    bool imageEnTampon = false;
 };
 
 #endif

@@ -412,9 +412,12 @@ void TestVueScene::lumiereDuProjectile()
     const QImage deplacee = image(vue);
     QVERIFY(qGray(deplacee.pixel(loin)) > qGray(eteinte.pixel(loin)) + 40);
     QVERIFY(qAbs(qGray(deplacee.pixel(dessous)) - qGray(eteinte.pixel(dessous))) < 40);
-    // Off again with the projectile.
+    // Off again with the projectile (light 0 has turned by three degrees
+    // since the first frame, which moves the floor's shade by a level or so).
     projectile->setIsVisible(false);
-    QCOMPARE(image(vue).pixel(dessous), eteinte.pixel(dessous));
+    const int grisFinal = qGray(image(vue).pixel(dessous));
+    QVERIFY2(qAbs(grisFinal - qGray(eteinte.pixel(dessous))) <= 3,
+             qPrintable(QStringLiteral("%1 -> %2").arg(qGray(eteinte.pixel(dessous))).arg(grisFinal)));
 }
 
 // ---------------------------------------------------------------------------

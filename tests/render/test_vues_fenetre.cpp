@@ -1,12 +1,15 @@
 // What the views show as a whole: the fixed 4:3 picture whatever the
 // widget's shape, the cameras of the window's two views, the gun's barrels
 // turning with the barrel angle, the sight, and the minimap's marker adding
-// its colour to what lies behind it.
+// its colour to what lies behind it; and how often the views draw when the
+// window system asks for their picture.
 
 #include "fenetretest.h"
 #include "test_outilsrendu.h"
 
 #include <QList>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
 
@@ -53,6 +56,9 @@ private slots:
     void viseur_data();
     void viseur();
     void marqueurAjouteSaCouleur();
+    void premiereImage();
+    void demandesDUnePasse_data();
+    void demandesDUnePasse();
 };
 
 // ---------------------------------------------------------------------------
@@ -314,6 +320,105 @@ void TestVuesFenetre::marqueurAjouteSaCouleur()
                      qAbs(qBlue(a) - (qBlue(b) + qBlue(c))) <= 3,
                  qPrintable(valeurs));
     }
+}
+
+// ---------------------------------------------------------------------------
+// Asks for the picture (Expose)
+
+namespace {
+
+// What the screen shows where the view lies, read from the window system.
+QImage aLEcran(OpenGLWidget *vue)
+{
+    const QPoint coin = vue->mapTo(vue->window(), QPoint(0, 0));
+    return vue->screen()
+        ->grabWindow(vue->window()->winId(), coin.x(), coin.y(), vue->width(), vue->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether every pixel of the picture has the same colour.
+bool uni(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != img.pixel(0, 0))
+                return false;
+    return true;
+}
+
+// Handles the events of a few passes of the event loop.
+void quelquesPasses()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(10);
+    }
+}
+
+} // namespace
+
+void TestVuesFenetre::premiereImage()
+{
+    // A window being mapped is asked for its picture twice, once when Qt
+    // sees it mapped and once by the window system: each view draws one
+    // frame for both, at its size, and that frame is what the screen shows
+    // (the first frame was once drawn at the size the native window was
+    // created with, and only the second ask's frame put it right).
+    mondetest::BlocJoueur joueur;
+    joueur.cible[0] = 20;
+    joueur.cible[2] = 0;  // looking down at the crates and the floor
+    FenetreTest fenetre(joueur, false);
+    fenetre->arretPartie();
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    OpenGLWidget *vues[2] = {fenetre->getVuePrincipale(), fenetre->getMinicarte()};
+    QTRY_VERIFY(vues[0]->getCompteurImages() > 0 && vues[1]->getCompteurImages() > 0);
+    quelquesPasses();
+    for (OpenGLWidget *vue : vues) {
+        QCOMPARE(vue->getCompteurImages(), 1);
+        const QImage dessinee = vue->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!uni(dessinee), "frame of one colour");
+        QCOMPARE(aLEcran(vue), dessinee);
+    }
+}
+
+void TestVuesFenetre::demandesDUnePasse_data()
+{
+    QTest::addColumn<int>("demandes");
+    QTest::newRow("une") << 1;
+    QTest::newRow("deux") << 2;
+    QTest::newRow("cinq") << 5;
+}
+
+void TestVuesFenetre::demandesDUnePasse()
+{
+    // The asks that reach a view in one pass of the event loop get one
+    // frame on a view with a window of its own (QGLWidget); a view the
+    // window composes (QOpenGLWidget) keeps the frame its buffer holds. An
+    // ask in a later pass is answered the same way, and the screen shows
+    // the view's frame.
+    QFETCH(int, demandes);
+    const int imagesParPasse = VORLANE_VUE_QGLWIDGET ? 1 : 0;
+    FenetreTest fenetre;
+    fenetre->arretPartie();
+    OpenGLWidget *vue = fenetre->getVuePrincipale();
+    QTRY_VERIFY(vue->getCompteurImages() > 0);
+    quelquesPasses();
+    const int avant = vue->getCompteurImages();
+    QWindow *fenetreDeLaVue = vue->windowHandle() ? vue->windowHandle() : vue->window()->windowHandle();
+    auto demander = [&] {
+        QExposeEvent demande{QRegion(QRect(QPoint(0, 0), fenetreDeLaVue->size()))};
+        QCoreApplication::sendEvent(fenetreDeLaVue, &demande);
+    };
+    for (int i = 0; i < demandes; ++i)
+        demander();
+    quelquesPasses();
+    QCOMPARE(vue->getCompteurImages(), avant + imagesParPasse);
+    demander();
+    quelquesPasses();
+    QCOMPARE(vue->getCompteurImages(), avant + 2 * imagesParPasse);
+    QCOMPARE(aLEcran(vue), vue->grabFrameBuffer().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestVuesFenetre)
