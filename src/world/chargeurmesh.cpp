@@ -1308,10 +1308,11 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
     return lireMesh(donnees, taille, isTextureUVmap, partiesPourTaille(taille, nbFils), nbFils);
 }
 
-MeshLu analyserMeshEnParties(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties)
+MeshLu analyserMeshEnParties(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties,
+                             int nbFils)
 {
     nbParties = std::max(nbParties, 1);
-    return lireMesh(donnees, taille, isTextureUVmap, nbParties, std::min(nbParties, maxFils));
+    return lireMesh(donnees, taille, isTextureUVmap, nbParties, std::min({nbParties, nbFils, maxFils}));
 }
 
 MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap)
