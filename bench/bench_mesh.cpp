@@ -9,6 +9,8 @@
 // of the child, and the growth of VmHWM over the child's start) measures the
 // loader's memory. Throughput is the file size over the median wall time.
 // The checksum of our per-face arrays identifies the results bit for bit.
+// Our loader reads a file this large on several threads (up to four, one
+// per core), so its CPU time, summed over them, can exceed its wall time.
 #include "chargeurmesh.h"
 #include "generateurmesh.h"
 #include "sommecontrole.h"
@@ -29,6 +31,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -224,8 +227,9 @@ int main(int argc, char **argv)
         std::fclose(f);
     }
     std::printf("bench_mesh: %d timed runs after 1 warm-up, each loader in its own child process; "
-                "load average %.2f %.2f %.2f\n",
-                runs, charge[0], charge[1], charge[2]);
+                "load average %.2f %.2f %.2f; %u cores (vorlane reads large files on up to 4 threads, "
+                "CPU time sums them)\n",
+                runs, charge[0], charge[1], charge[2], std::thread::hardware_concurrency());
 
     bool toutBon = true;
     for (int variante = 0; variante < 2; ++variante) {

@@ -3,7 +3,12 @@
 // sanitizers catch any read or write outside a list. A plain, slow reading
 // of the same bytes (below) gives the result the loader's fast paths must
 // match exactly: which files are well-formed, the line a refusal names, the
-// corner counts and every value copied into the faces.
+// corner counts and every value copied into the faces. The same bytes read
+// in 2 and 3 parts must give the reading in one part exactly, diagnostic
+// included. The parts are read on the fuzzer's own thread: they fill
+// separate ranges, between joins, so the result does not depend on the
+// threads, and starting threads under the sanitizers would cost each input
+// far more than its reading (the Qt tests read parts on threads).
 #include "chargeurmesh.h"
 #include "nombres.h"
 
@@ -263,6 +268,21 @@ void comparer(const MeshLu &lu, const Reference &r, bool uv)
         echec("face data differ from the plain reading", uv);
 }
 
+// The reading in parts against the reading in one: every field, bit for bit.
+void memeLecture(const MeshLu &un, const MeshLu &parties, bool uv)
+{
+    if (parties.resultat != un.resultat || parties.nbFaces != un.nbFaces || parties.nbSommets != un.nbSommets
+        || parties.nbCoordTexture != un.nbCoordTexture || parties.nbNormales != un.nbNormales
+        || parties.possedeNormales != un.possedeNormales)
+        echec("a reading in parts differs in its outcome or counts", uv);
+    if (parties.nbSommetsFace != un.nbSommetsFace || !memesOctets(parties.sommetsFaces, un.sommetsFaces)
+        || !memesOctets(parties.coordTextureFaces, un.coordTextureFaces)
+        || !memesOctets(parties.normalesFaces, un.normalesFaces))
+        echec("a reading in parts differs in its faces", uv);
+    if (parties.diagnostic.ligne != un.diagnostic.ligne || parties.diagnostic.raison != un.diagnostic.raison)
+        echec("a reading in parts differs in its diagnostic", uv);
+}
+
 void verifier(const MeshLu &lu, const Comptes &c, bool uv)
 {
     if (lu.nbFaces != c.faces || lu.nbSommets != c.sommets || lu.nbCoordTexture != c.coordTexture
@@ -332,6 +352,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const MeshLu lu = analyserMesh(d, size, uv);
         verifier(lu, c, uv);
         comparer(lu, lireReference(d, size, uv, c.normales > 0), uv);
+        const MeshLu un = analyserMeshEnParties(d, size, uv, 1);
+        memeLecture(un, lu, uv);
+        for (int parties : {2, 3})
+            memeLecture(un, analyserMeshEnParties(d, size, uv, parties, 1), uv);
     }
     return 0;
 }

@@ -13,10 +13,13 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 // The mesh file is read once into memory and walked twice: a counting pass
 // that only classifies the lines and sizes every list, then a filling pass
@@ -55,6 +58,18 @@
 // line without any corner is a face of 0 corners. A refusal records the line
 // at fault and the reason (MeshLu::diagnostic); the line is read again, by a
 // plain reading, only to tell the reason.
+//
+// A large file (see tailleMinParallele) is read on several threads. It is cut
+// at line starts into parts of a few megabytes, which the threads take one
+// after the other as they are free. The counting pass counts each part; the
+// sums of the parts above one tell where its entries go in the lists, and
+// how many of each list are read above its first line. The lists are then
+// sized once, and each part fills its own ranges of them: first the data
+// lines of every part, then, once all of them are in place, the face lines,
+// whose indices name the data read above them exactly as in one pass. A part
+// that meets an ill-formed line makes the whole filling pass start again on
+// one thread, which finds the first fault in file order and tells why; so
+// the result is the same, bit for bit, whatever the number of parts.
 
 // The corner reading is written once for the first four corners of a face
 // and for the corners after them; it must stay inside the line loop.
@@ -420,14 +435,50 @@ struct FaceLue
     const NormaleFace *normale;
 };
 
+// Where the faces read go: appended to the lists of a MeshLu (one thread),
+// or written at their own index in lists already at their full size (the
+// parts of a file read on several threads).
+struct SortieAjoutee
+{
+    MeshLu &lu;
+
+    void nbCoins(std::size_t, int n) { lu.nbSommetsFace.push_back(n); }
+    void ecrire(std::size_t, const CoinsFace &coins, const CoordsFace &coords, const NormaleFace &normale)
+    {
+        lu.sommetsFaces.push_back(coins);
+        lu.coordTextureFaces.push_back(coords);
+        lu.normalesFaces.push_back(normale);
+    }
+};
+
+struct SortieEnPlace
+{
+    int *nbSommetsFace;
+    CoinsFace *sommetsFaces;
+    CoordsFace *coordTextureFaces;
+    NormaleFace *normalesFaces;
+
+    void nbCoins(std::size_t face, int n) { nbSommetsFace[face] = n; }
+    void ecrire(std::size_t face, const CoinsFace &coins, const CoordsFace &coords, const NormaleFace &normale)
+    {
+        sommetsFaces[face] = coins;
+        coordTextureFaces[face] = coords;
+        normalesFaces[face] = normale;
+    }
+};
+
 // The face lines name their corner data in any order, so copying it means
 // fetching from anywhere in the lists. A face's corner data is therefore
 // only asked for (prefetched) when its line is read, and copied a few faces
-// later, when it has arrived.
+// later, when it has arrived. The faces are numbered from `premiere` on.
+template <typename Sortie>
 class CopieDesFaces
 {
 public:
-    explicit CopieDesFaces(MeshLu &destination) : sortie(destination) {}
+    CopieDesFaces(Sortie destination, std::size_t numero) : sortie(destination), premiere(numero) {}
+
+    // Face `face` has n corners.
+    void nbCoins(std::size_t face, int n) { sortie.nbCoins(face, n); }
 
     FaceLue &nouvelle() { return enAttente[nbLues % taille]; }
 
@@ -479,13 +530,12 @@ private:
         }
         if (f.normale)
             normale = *f.normale;
-        sortie.sommetsFaces.push_back(coins);
-        sortie.coordTextureFaces.push_back(coords);
-        sortie.normalesFaces.push_back(normale);
+        sortie.ecrire(premiere + nbCopiees, coins, coords, normale);
         ++nbCopiees;
     }
 
-    MeshLu &sortie;
+    Sortie sortie;
+    const std::size_t premiere;
     FaceLue enAttente[taille];
     std::size_t nbLues = 0;
     std::size_t nbCopiees = 0;
@@ -525,12 +575,16 @@ inline int borne(std::int64_t n) { return n > INT_MAX ? INT_MAX : static_cast<in
 // What reading one corner reference of a face line gave.
 enum class Coin { Lu, FinDeLigne, Defaut };
 
-// The lists a face line's corners name, as read so far.
+// The lists a face line's corners name: where they start, and how many
+// entries of each are read above the line.
 struct ListesLues
 {
-    const std::vector<Position> &positions;
-    const std::vector<Paire> &paires;
-    const std::vector<NormaleFace> &normales;
+    const Position *positions;
+    std::size_t nbPositions;
+    const Paire *paires;
+    std::size_t nbPaires;
+    const NormaleFace *normales;
+    std::size_t nbNormales;
     bool lireT;
 };
 
@@ -544,21 +598,21 @@ TOUJOURS_EN_LIGNE Coin lireCoin(LigneLue &champs, const ListesLues &l, bool lire
     CoinLu coin;
     if (const char *apres = coinSimple(champs.sep + 1, champs.fin, lireT, lireN, &coin)) {
         champs.sep = apres;
-        const long long iP = entreeDesignee(coin.p, l.positions.size());
+        const long long iP = entreeDesignee(coin.p, l.nbPositions);
         if (iP < 0)
             return Coin::Defaut;
-        sommet = l.positions.data() + iP;
+        sommet = l.positions + iP;
         if (lireT) {
-            const long long iT = entreeDesignee(coin.t, l.paires.size());
+            const long long iT = entreeDesignee(coin.t, l.nbPaires);
             if (iT < 0)
                 return Coin::Defaut;
-            paire = l.paires.data() + iT;
+            paire = l.paires + iT;
         }
         if (lireN) {
-            const long long iN = entreeDesignee(coin.n, l.normales.size());
+            const long long iN = entreeDesignee(coin.n, l.nbNormales);
             if (iN < 0)
                 return Coin::Defaut;
-            normale = l.normales.data() + iN;
+            normale = l.normales + iN;
         }
         return Coin::Lu;
     }
@@ -569,10 +623,10 @@ TOUJOURS_EN_LIGNE Coin lireCoin(LigneLue &champs, const ListesLues &l, bool lire
     if (!champs.suivant(&d, &f))
         return Coin::Defaut;
     const char *finP = finSousChamp(d, f);
-    const long long iP = indice(d, finP, l.positions.size());
+    const long long iP = indice(d, finP, l.nbPositions);
     if (iP < 0)
         return Coin::Defaut;
-    sommet = l.positions.data() + iP;
+    sommet = l.positions + iP;
     if (!lireT && !lireN)
         return Coin::Lu;
     // The t subfield: present whenever a later one is read.
@@ -581,21 +635,87 @@ TOUJOURS_EN_LIGNE Coin lireCoin(LigneLue &champs, const ListesLues &l, bool lire
     const char *debutT = finP + 1;
     const char *finT = finSousChamp(debutT, f);
     if (lireT) {
-        const long long iT = indice(debutT, finT, l.paires.size());
+        const long long iT = indice(debutT, finT, l.nbPaires);
         if (iT < 0)
             return Coin::Defaut;
-        paire = l.paires.data() + iT;
+        paire = l.paires + iT;
     }
     if (lireN) {
         if (finT == f)
             return Coin::Defaut;
         const char *debutN = finT + 1;
-        const long long iN = indice(debutN, finSousChamp(debutN, f), l.normales.size());
+        const long long iN = indice(debutN, finSousChamp(debutN, f), l.nbNormales);
         if (iN < 0)
             return Coin::Defaut;
-        normale = l.normales.data() + iN;
+        normale = l.normales + iN;
     }
     return Coin::Lu;
+}
+
+// Reads a face line from the space after its keyword (champs.sep) into the
+// faces from *face on: one, or the fan of a line of more than four corners
+// (see above). False when the line is ill-formed, or when its faces would
+// go to finFaces or beyond.
+template <typename Sortie>
+TOUJOURS_EN_LIGNE bool lireFace(LigneLue &champs, const ListesLues &listes, bool lireNormales,
+                                CopieDesFaces<Sortie> &copie, std::size_t *face, std::size_t finFaces)
+{
+    // Up to four corner references fill the face; the line's other
+    // corners, if any, go to the next faces of its fan (see above).
+    FaceLue *lue = &copie.nouvelle();
+    *lue = FaceLue{};
+    int k = 0;
+    Coin lu4 = Coin::Lu;
+    for (; k < 4 && champs.sep != champs.fin && *champs.sep == ' '; ++k) {
+        lu4 = lireCoin(champs, listes, k == 0 && lireNormales, lue->sommets[k], lue->paires[k], lue->normale);
+        if (lu4 != Coin::Lu)
+            break;
+    }
+    if (lu4 == Coin::Defaut)
+        return false;
+    // A bare "f" is a face of no corner: stored, never drawn. With
+    // normals in the file its first corner must name one, so there
+    // it is ill-formed.
+    if (k == 0 && lireNormales)
+        return false;
+    int place = k;
+    if (k == 4 && lu4 == Coin::Lu) {
+        const Position *premier = lue->sommets[0];
+        const Paire *pairePremier = lue->paires[0];
+        while (champs.sep != champs.fin && *champs.sep == ' ') {
+            const Position *sommet = nullptr;
+            const Paire *paire = nullptr;
+            const NormaleFace *sansNormale = nullptr;
+            const Coin c = lireCoin(champs, listes, false, sommet, paire, sansNormale);
+            if (c == Coin::Defaut)
+                return false;
+            if (c == Coin::FinDeLigne)
+                break;
+            if (place == 4) {
+                // Both passes cut the same lines, so there is room for each face.
+                if (*face >= finFaces)
+                    return false;
+                const FaceLue suivante{{premier, lue->sommets[3]},
+                                       {pairePremier, lue->paires[3]},
+                                       lue->normale};
+                copie.nbCoins(*face, 4);
+                copie.ajouter();
+                ++*face;
+                lue = &copie.nouvelle();
+                *lue = suivante;
+                place = 2;
+            }
+            lue->sommets[place] = sommet;
+            lue->paires[place] = paire;
+            ++place;
+        }
+    }
+    if (*face >= finFaces)
+        return false;
+    copie.nbCoins(*face, place);
+    copie.ajouter();
+    ++*face;
+    return true;
 }
 
 // Where the filling pass stopped on an ill-formed line: the line, its
@@ -609,8 +729,8 @@ struct Defaut
     std::size_t nbNormales = 0;
 };
 
-// The filling pass; false when the file is ill-formed (see above), with
-// *defaut telling where.
+// The filling pass on one thread; false when the file is ill-formed (see
+// above), with *defaut telling where.
 bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu, Defaut *defaut)
 {
     const auto nbFaces = static_cast<std::size_t>(lu.nbFaces);
@@ -632,8 +752,10 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
     grandesPages(normales);
 
     const bool lireNormales = lu.possedeNormales;
-    const ListesLues listes{positions, paires, normales, isTextureUVmap};
-    CopieDesFaces copie(lu);
+    // The lists never grow beyond their reserved room, so where they start
+    // stays the same.
+    ListesLues listes{positions.data(), 0, paires.data(), 0, normales.data(), 0, isTextureUVmap};
+    CopieDesFaces<SortieAjoutee> copie(SortieAjoutee{lu}, 0);
     std::size_t face = 0;
     std::int64_t numero = 0;
     const char *p = debut;
@@ -654,83 +776,305 @@ bool remplir(const char *debut, const char *fin, bool isTextureUVmap, MeshLu &lu
             Position v;
             if (!lireReels(champs, v) || !ajouterDonnee(positions, v))
                 return refuser();
+            listes.nbPositions = positions.size();
             break;
         }
         case MotCle::CoordTexture: {
             Paire t;
             if (!lireReels(champs, t) || !ajouterDonnee(paires, t))
                 return refuser();
+            listes.nbPaires = paires.size();
             break;
         }
         case MotCle::Normale: {
             NormaleFace n;
             if (!lireReels(champs, n) || !ajouterDonnee(normales, n))
                 return refuser();
+            listes.nbNormales = normales.size();
             break;
         }
-        case MotCle::Face: {
-            // Up to four corner references fill the face; the line's other
-            // corners, if any, go to the next faces of its fan (see above).
-            FaceLue *lue = &copie.nouvelle();
-            *lue = FaceLue{};
-            int k = 0;
-            Coin lu4 = Coin::Lu;
-            for (; k < 4 && champs.sep != champs.fin && *champs.sep == ' '; ++k) {
-                lu4 = lireCoin(champs, listes, k == 0 && lireNormales, lue->sommets[k], lue->paires[k], lue->normale);
-                if (lu4 != Coin::Lu)
-                    break;
-            }
-            if (lu4 == Coin::Defaut)
+        case MotCle::Face:
+            if (!lireFace(champs, listes, lireNormales, copie, &face, nbFaces))
                 return refuser();
-            // A bare "f" is a face of no corner: stored, never drawn. With
-            // normals in the file its first corner must name one, so there
-            // it is ill-formed.
-            if (k == 0 && lireNormales)
-                return refuser();
-            int place = k;
-            if (k == 4 && lu4 == Coin::Lu) {
-                const Position *premier = lue->sommets[0];
-                const Paire *pairePremier = lue->paires[0];
-                while (champs.sep != champs.fin && *champs.sep == ' ') {
-                    const Position *sommet = nullptr;
-                    const Paire *paire = nullptr;
-                    const NormaleFace *sansNormale = nullptr;
-                    const Coin c = lireCoin(champs, listes, false, sommet, paire, sansNormale);
-                    if (c == Coin::Defaut)
-                        return refuser();
-                    if (c == Coin::FinDeLigne)
-                        break;
-                    if (place == 4) {
-                        // Both passes cut the same lines, so there is room for each face.
-                        if (face >= nbFaces)
-                            return refuser();
-                        const FaceLue suivante{{premier, lue->sommets[3]},
-                                               {pairePremier, lue->paires[3]},
-                                               lue->normale};
-                        lu.nbSommetsFace.push_back(4);
-                        copie.ajouter();
-                        ++face;
-                        lue = &copie.nouvelle();
-                        *lue = suivante;
-                        place = 2;
-                    }
-                    lue->sommets[place] = sommet;
-                    lue->paires[place] = paire;
-                    ++place;
-                }
-            }
-            if (face >= nbFaces)
-                return refuser();
-            lu.nbSommetsFace.push_back(place);
-            copie.ajouter();
-            ++face;
             break;
-        }
         }
         p = champs.suite();
     }
     copie.terminer();
     return true;
+}
+
+// --- Large files on several threads --------------------------------------
+
+// The lines of each kind in a piece of the file; faces counts the faces
+// stored (a face line of more than four corners gives several).
+struct Comptes
+{
+    std::int64_t sommets = 0;
+    std::int64_t coordTexture = 0;
+    std::int64_t normales = 0;
+    std::int64_t faces = 0;
+};
+
+// The counting pass over the lines of [d, f), which ends at a line start or
+// at the end of the data, finDonnees.
+Comptes compter(const char *d, const char *f, const char *finDonnees)
+{
+    Comptes c;
+    for (const char *p = d; p != f;) {
+        const char *finLigne;
+        const char *ligne = p;
+        p = couperLigne(p, f, &finLigne);
+        switch (motCle(ligne, finLigne)) {
+        case MotCle::Autre:
+            break;
+        case MotCle::Sommet:
+            ++c.sommets;
+            break;
+        case MotCle::CoordTexture:
+            ++c.coordTexture;
+            break;
+        case MotCle::Normale:
+            ++c.normales;
+            break;
+        case MotCle::Face:
+            c.faces += nbMorceaux(nbEspaces(ligne, sansBlancsFinaux(ligne, finLigne), finDonnees));
+            break;
+        }
+    }
+    return c;
+}
+
+// A piece of the file made of whole lines: what it holds, and what the
+// pieces above it hold, which is where its own entries go in the lists and
+// how many of each list are read above its first line.
+struct Partie
+{
+    const char *debut;
+    const char *fin;
+    Comptes nb;
+    Comptes avant;
+};
+
+// Cuts [debut, fin) into nbParties pieces of about the same size, each cut
+// moved forward to the next line start (the byte after a '\n'); a piece
+// inside one long line is empty.
+std::vector<Partie> couperEnParties(const char *debut, const char *fin, int nbParties)
+{
+    const auto taille = static_cast<std::size_t>(fin - debut);
+    const auto n = static_cast<std::size_t>(nbParties);
+    std::vector<Partie> parties(n, Partie{debut, fin, {}, {}});
+    for (std::size_t i = 1; i < n; ++i) {
+        const char *coupe = std::max(debut + taille / n * i + taille % n * i / n, parties[i - 1].debut);
+        if (coupe != debut && coupe[-1] != '\n') {
+            const void *nl = std::memchr(coupe, '\n', static_cast<std::size_t>(fin - coupe));
+            coupe = nl ? static_cast<const char *>(nl) + 1 : fin;
+        }
+        parties[i - 1].fin = coupe;
+        parties[i].debut = coupe;
+    }
+    return parties;
+}
+
+// Runs tache(0) ... tache(nbTaches - 1) on up to nbFils threads, the calling
+// one included, each taking the next task as soon as it is done with one;
+// returns when all are done and every thread has ended. A thread that cannot
+// be started leaves its share to the others. False when a task threw.
+template <typename Tache>
+bool executer(int nbFils, std::size_t nbTaches, const Tache &tache)
+{
+    std::atomic<std::size_t> prochaine{0};
+    std::atomic<bool> echec{false};
+    auto travailler = [&]() {
+        try {
+            for (std::size_t i = prochaine++; i < nbTaches; i = prochaine++)
+                tache(i);
+        } catch (...) {
+            echec = true;
+        }
+    };
+    std::vector<std::thread> fils;
+    const std::size_t aLancer = std::min(static_cast<std::size_t>(std::max(nbFils, 1)), nbTaches);
+    try {
+        if (aLancer > 1)
+            fils.reserve(aLancer);
+        while (fils.size() + 1 < aLancer)
+            fils.emplace_back(travailler);
+    } catch (...) {
+    }
+    travailler();
+    for (std::thread &f : fils)
+        f.join();
+    return !echec;
+}
+
+// The data lines of a part, each written at its place in the lists; false
+// at an ill-formed one.
+bool donneesDePartie(const Partie &q, const char *finDonnees, Position *positions, Paire *paires,
+                     NormaleFace *normales)
+{
+    std::int64_t iV = q.avant.sommets, iT = q.avant.coordTexture, iN = q.avant.normales;
+    const std::int64_t finV = iV + q.nb.sommets, finT = iT + q.nb.coordTexture, finN = iN + q.nb.normales;
+    // The lines after the last data line of the part are not read.
+    for (const char *p = q.debut; p < q.fin && (iV != finV || iT != finT || iN != finN);) {
+        const char *sep;
+        const char *finMot = couperChamp(p, finDonnees, &sep);
+        LigneLue champs{sep, finDonnees};
+        switch (motCle(p, finMot)) {
+        case MotCle::Autre:
+        case MotCle::Face:
+            break;
+        case MotCle::Sommet:
+            if (iV == finV || !lireReels(champs, positions[iV++]))
+                return false;
+            break;
+        case MotCle::CoordTexture:
+            if (iT == finT || !lireReels(champs, paires[iT++]))
+                return false;
+            break;
+        case MotCle::Normale:
+            if (iN == finN || !lireReels(champs, normales[iN++]))
+                return false;
+            break;
+        }
+        p = champs.suite();
+    }
+    return iV == finV && iT == finT && iN == finN;
+}
+
+// The face lines of a part, once every data line of the file is in the
+// lists; false at an ill-formed one. A face names the data above it: that
+// of the parts above, and the data lines of its own part met so far.
+bool facesDePartie(const Partie &q, const char *finDonnees, ListesLues listes, bool lireNormales,
+                   const SortieEnPlace &sortie)
+{
+    listes.nbPositions = static_cast<std::size_t>(q.avant.sommets);
+    listes.nbPaires = static_cast<std::size_t>(q.avant.coordTexture);
+    listes.nbNormales = static_cast<std::size_t>(q.avant.normales);
+    std::size_t face = static_cast<std::size_t>(q.avant.faces);
+    const std::size_t finFaces = face + static_cast<std::size_t>(q.nb.faces);
+    CopieDesFaces<SortieEnPlace> copie(sortie, face);
+    // The lines after the last face line of the part are not read.
+    for (const char *p = q.debut; p < q.fin && face != finFaces;) {
+        const char *sep;
+        const char *finMot = couperChamp(p, finDonnees, &sep);
+        LigneLue champs{sep, finDonnees};
+        switch (motCle(p, finMot)) {
+        case MotCle::Autre:
+            break;
+        case MotCle::Sommet:
+            ++listes.nbPositions;
+            break;
+        case MotCle::CoordTexture:
+            ++listes.nbPaires;
+            break;
+        case MotCle::Normale:
+            ++listes.nbNormales;
+            break;
+        case MotCle::Face:
+            if (!lireFace(champs, listes, lireNormales, copie, &face, finFaces))
+                return false;
+            break;
+        }
+        p = champs.suite();
+    }
+    copie.terminer();
+    return face == finFaces;
+}
+
+// The filling pass on up to nbFils threads over the parts (whose counts are
+// known). False when a part met an ill-formed line, or a thread could not
+// do its share: lu is then left without faces, for the filling pass on one
+// thread to find the first fault in file order.
+bool remplirEnParties(const std::vector<Partie> &parties, const char *fin, bool isTextureUVmap, MeshLu &lu,
+                      int nbFils)
+{
+    const auto nbFaces = static_cast<std::size_t>(lu.nbFaces);
+    const auto nbPositions = static_cast<std::size_t>(lu.nbSommets);
+    const auto nbPaires = static_cast<std::size_t>(lu.nbCoordTexture);
+    const auto nbNormales = static_cast<std::size_t>(lu.nbNormales);
+    // The lists take their room here, then are sized at once: the first
+    // writes of hundreds of megabytes are shared among the threads, and no
+    // list moves afterwards.
+    std::vector<Position> positions;
+    std::vector<Paire> paires;
+    std::vector<NormaleFace> normales;
+    positions.reserve(nbPositions);
+    paires.reserve(nbPaires);
+    normales.reserve(nbNormales);
+    lu.nbSommetsFace.reserve(nbFaces);
+    lu.sommetsFaces.reserve(nbFaces);
+    lu.coordTextureFaces.reserve(nbFaces);
+    lu.normalesFaces.reserve(nbFaces);
+    grandesPages(lu.sommetsFaces);
+    grandesPages(lu.coordTextureFaces);
+    grandesPages(lu.normalesFaces);
+    grandesPages(positions);
+    grandesPages(paires);
+    grandesPages(normales);
+    bool ok = executer(nbFils, 4, [&](std::size_t i) {
+        switch (i) {
+        case 0:
+            lu.sommetsFaces.resize(nbFaces);
+            break;
+        case 1:
+            lu.coordTextureFaces.resize(nbFaces);
+            break;
+        case 2:
+            lu.normalesFaces.resize(nbFaces);
+            lu.nbSommetsFace.resize(nbFaces);
+            break;
+        default:
+            positions.resize(nbPositions);
+            paires.resize(nbPaires);
+            normales.resize(nbNormales);
+            break;
+        }
+    });
+
+    // 1. The data lines of every part.
+    std::atomic<bool> defaut{false};
+    ok = ok && executer(nbFils, parties.size(), [&](std::size_t i) {
+        if (!defaut && !donneesDePartie(parties[i], fin, positions.data(), paires.data(), normales.data()))
+            defaut = true;
+    });
+    // 2. Then their face lines.
+    const ListesLues listes{positions.data(), 0, paires.data(), 0, normales.data(), 0, isTextureUVmap};
+    const SortieEnPlace sortie{lu.nbSommetsFace.data(), lu.sommetsFaces.data(), lu.coordTextureFaces.data(),
+                               lu.normalesFaces.data()};
+    ok = ok && !defaut && executer(nbFils, parties.size(), [&](std::size_t i) {
+        if (!defaut && parties[i].nb.faces != 0
+            && !facesDePartie(parties[i], fin, listes, lu.possedeNormales, sortie))
+            defaut = true;
+    });
+    if (ok && !defaut)
+        return true;
+    viderFaces(lu);
+    std::vector<int>().swap(lu.nbSommetsFace);
+    return false;
+}
+
+// How a file of `taille` bytes is read: on one thread below a few
+// megabytes or on a single core, else in parts of about 2 MiB on up to four
+// threads (more parts than threads, so that the threads stay busy when the
+// data lines and the face lines lie in different regions of the file).
+constexpr std::size_t tailleMinParallele = std::size_t(8) << 20;
+constexpr std::size_t taillePartie = std::size_t(2) << 20;
+constexpr int maxFils = 4;
+
+int filsPourTaille(std::size_t taille)
+{
+    const unsigned coeurs = std::thread::hardware_concurrency();
+    if (taille < tailleMinParallele || coeurs < 2)
+        return 1;
+    return static_cast<int>(std::min<unsigned>(coeurs, maxFils));
+}
+
+int partiesPourTaille(std::size_t taille, int nbFils)
+{
+    if (nbFils < 2)
+        return 1;
+    return static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(taille / taillePartie, nbFils), 4096));
 }
 
 // The corner count of every face stored, as the filling pass gives it: a
@@ -882,9 +1226,9 @@ QString raisonDuDefaut(const Defaut &defaut, const char *fin, bool isTextureUVma
     return u("ligne mal formée");
 }
 
-} // namespace
-
-MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap)
+// The reading in nbParties parts on up to nbFils threads (1 part: the plain
+// reading on the calling thread).
+MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties, int nbFils)
 {
     MeshLu lu;
     const char *debut = donnees;
@@ -893,29 +1237,24 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
     if (taille >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0)
         debut += 3;
 
-    // Counting pass.
-    std::int64_t nbFaces = 0, nbSommets = 0, nbCoordTexture = 0, nbNormales = 0;
-    for (const char *p = debut; p != fin;) {
-        const char *finLigne;
-        const char *ligne = p;
-        p = couperLigne(p, fin, &finLigne);
-        switch (motCle(ligne, finLigne)) {
-        case MotCle::Autre:
-            break;
-        case MotCle::Sommet:
-            ++nbSommets;
-            break;
-        case MotCle::CoordTexture:
-            ++nbCoordTexture;
-            break;
-        case MotCle::Normale:
-            ++nbNormales;
-            break;
-        case MotCle::Face:
-            nbFaces += nbMorceaux(nbEspaces(ligne, sansBlancsFinaux(ligne, finLigne), fin));
-            break;
-        }
+    // Counting pass, part by part; the sums of the parts above one place it.
+    std::vector<Partie> parties = couperEnParties(debut, fin, std::max(nbParties, 1));
+    if (!executer(nbFils, parties.size(), [&](std::size_t i) {
+            parties[i].nb = compter(parties[i].debut, parties[i].fin, fin);
+        })) {
+        for (Partie &q : parties)
+            q.nb = compter(q.debut, q.fin, fin);
     }
+    Comptes total;
+    for (Partie &q : parties) {
+        q.avant = total;
+        total.sommets += q.nb.sommets;
+        total.coordTexture += q.nb.coordTexture;
+        total.normales += q.nb.normales;
+        total.faces += q.nb.faces;
+    }
+    const std::int64_t nbFaces = total.faces, nbSommets = total.sommets, nbCoordTexture = total.coordTexture,
+                       nbNormales = total.normales;
     lu.nbFaces = borne(nbFaces);
     lu.nbSommets = borne(nbSommets);
     lu.nbCoordTexture = borne(nbCoordTexture);
@@ -947,12 +1286,33 @@ MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap
                                                    "coordonnées de texture ou normales"));
 
     // The filling pass counts the corners of the faces as it reads them.
+    // Cut into parts, it gives up at any fault, which the plain pass below
+    // then finds and tells.
+    if (parties.size() > 1 && remplirEnParties(parties, fin, isTextureUVmap, lu, nbFils)) {
+        lu.resultat = MeshLu::Ok;
+        return lu;
+    }
     Defaut defaut;
     if (!remplir(debut, fin, isTextureUVmap, lu, &defaut))
         return echec(MeshLu::FormatIncorrect, defaut.numero,
                      raisonDuDefaut(defaut, fin, isTextureUVmap, lu.possedeNormales));
     lu.resultat = MeshLu::Ok;
     return lu;
+}
+
+} // namespace
+
+MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap)
+{
+    const int nbFils = filsPourTaille(taille);
+    return lireMesh(donnees, taille, isTextureUVmap, partiesPourTaille(taille, nbFils), nbFils);
+}
+
+MeshLu analyserMeshEnParties(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties,
+                             int nbFils)
+{
+    nbParties = std::max(nbParties, 1);
+    return lireMesh(donnees, taille, isTextureUVmap, nbParties, std::min({nbParties, nbFils, maxFils}));
 }
 
 MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap)

@@ -38,6 +38,10 @@ struct MeshLu
 // Reads a mesh file.
 MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap);
 // Reads a mesh held in memory (the loader's core; also what the fuzzer drives).
+// A large mesh is read on several threads (see chargeurmesh.cpp).
 MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap);
+// The same reading cut into nbParties parts (1: no cut) on min(nbParties, nbFils, 4) threads, whatever the size.
+MeshLu analyserMeshEnParties(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties,
+                             int nbFils = 4);
 
 #endif

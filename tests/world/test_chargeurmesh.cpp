@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <random>
 
@@ -91,6 +92,37 @@ Entiers compteurs(const Objet &o)
 }
 Entiers versEntiers(const std::vector<int> &v) { return Entiers(v.begin(), v.end()); }
 
+// The first field in which two readings differ, or an empty text when they
+// are the same bit for bit.
+template <typename T>
+bool memesOctets(const std::vector<T> &a, const std::vector<T> &b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+QString difference(const MeshLu &a, const MeshLu &b)
+{
+    if (a.resultat != b.resultat)
+        return QStringLiteral("resultat %1 / %2").arg(a.resultat).arg(b.resultat);
+    if (compteurs(a) != compteurs(b) || a.possedeNormales != b.possedeNormales)
+        return QStringLiteral("counts");
+    if (a.nbSommetsFace != b.nbSommetsFace)
+        return QStringLiteral("nbSommetsFace");
+    if (!memesOctets(a.sommetsFaces, b.sommetsFaces))
+        return QStringLiteral("sommetsFaces");
+    if (!memesOctets(a.coordTextureFaces, b.coordTextureFaces))
+        return QStringLiteral("coordTextureFaces");
+    if (!memesOctets(a.normalesFaces, b.normalesFaces))
+        return QStringLiteral("normalesFaces");
+    if (a.diagnostic.ligne != b.diagnostic.ligne)
+        return QStringLiteral("diagnostic line %1 / %2").arg(a.diagnostic.ligne).arg(b.diagnostic.ligne);
+    if (a.diagnostic.raison != b.diagnostic.raison)
+        return QStringLiteral("reason \"%1\" / \"%2\"").arg(a.diagnostic.raison, b.diagnostic.raison);
+    return QString();
+}
+
+// A comment line of n bytes in all, to move the other lines across the cuts.
+QByteArray bourrage(int n) { return "#" + QByteArray(n - 2, '-') + "\n"; }
+
 const QByteArray V3 = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
 const QByteArray V5 = "v 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nv 5 0 0\n";
 const QByteArray T3 = "vt 0 0\nvt 1 0\nvt 0 1\n";
@@ -116,6 +148,8 @@ private slots:
     void raisons_data();
     void raisons();
     void diagnosticDeLObjet();
+    void enParties_data();
+    void enParties();
     void mutationsAleatoires();
 };
 
@@ -626,6 +660,80 @@ void TestChargeurMesh::diagnosticDeLObjet()
     QVERIFY(charge.objet.getMeshCharge());
     QCOMPARE(charge.objet.getDiagnosticMesh().ligne, 0);
     QVERIFY(charge.objet.getDiagnosticMesh().raison.isEmpty());
+}
+
+void TestChargeurMesh::enParties_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("uv");
+    QTest::addColumn<bool>("charge");
+    QTest::addColumn<int>("ligne");  // of the refusal, 0 when loaded or for the file as a whole
+
+    // The cuts fall at a third, half and two thirds of the bytes, moved to
+    // the next line start; the comment lines place the others around them.
+    const QByteArray T3N1 = T3 + N1;
+    const QByteArray faces = "f 1/1/1 2/2/1 3/3/1\nf -1/-1/-1 -2/-2 -5/-3\nf 5/1/1 -4/2 2/-1 1/1\n";
+    QTest::newRow("faces d'une partie suivante, indices positifs et negatifs")
+        << QByteArray(V5 + T3N1 + bourrage(120) + faces + bourrage(120) + faces) << true << true << 0;
+    // Objects after a first part of data only. Every index is in range, so
+    // that no part gives up and leaves the reading to one thread: negative
+    // ones name the object's own data, positive ones the data at the top.
+    QByteArray objets = V5 + T3 + N1 + bourrage(700);
+    for (int k = 0; k < 8; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        objets += "o " + n + "\nv " + n + " 0 0\nv 0 " + n + " 1\nvt 0." + n + " 1\nvn 0 0 " + n + "\nv 1 1 " + n
+                  + "\nf -3/-1/-1 -2/1 -1/-1\nf 1/1/1 2/-1 -1/1 3/1\n";
+    }
+    QTest::newRow("objets a la suite: donnees et faces melees") << objets << true << true << 0;
+    QByteArray crlf = objets;
+    crlf.replace("\n", "\r\n");
+    QTest::newRow("objets a la suite, CRLF") << crlf << true << true << 0;
+    QTest::newRow("marque d'ordre, sans fin de ligne finale")
+        << QByteArray("\xEF\xBB\xBF" + V5 + T3N1 + bourrage(90) + faces + "f 1/1/1 2/2 3/3") << true << true << 0;
+    const QByteArray eventail = "f 1 2 3 4 5 1 2 3 4 5 1\nf -1 -2 -3 -4 -5 -1 -2 -3 -4 -5\n";
+    QTest::newRow("eventails autour des coupes")
+        << QByteArray(V5 + eventail + bourrage(40) + eventail + eventail + bourrage(60) + eventail + eventail)
+        << false << true << 0;
+    QTest::newRow("eventail d'une ligne coupee trois fois")
+        << QByteArray(V5 + "f" + QByteArray(" 1 2 3 4 5 -1 -2 -3 -4 -5").repeated(12) + "\n") << false << true << 0;
+    QTest::newRow("longue ligne: parties vides")
+        << QByteArray(V3 + bourrage(600) + "f 1 2 3\n") << false << true << 0;
+    QTest::newRow("moins de lignes que de parties") << QByteArray("v 0 0 0\nf 1 1 1") << false << true << 0;
+    QTest::newRow("une ligne: ni face ni sommet") << QByteArray("# rien") << false << false << 0;
+    QTest::newRow("une ligne sans face") << QByteArray("v 0 0 0\n") << false << false << 0;
+    // Refusals: the same line and reason as one pass.
+    QTest::newRow("indice hors de la liste dans la derniere partie")
+        << QByteArray(V3 + bourrage(100) + "f 1 2 3\n" + bourrage(100) + "f 1 2 3\nf 1 2 9\n") << false << false << 8;
+    QTest::newRow("face avant son sommet, lu dans la partie suivante")
+        << QByteArray(V3 + bourrage(60) + "f 1 2 4\n" + bourrage(60) + "v 1 1 1\n" + bourrage(60)) << false << false
+        << 5;
+    QTest::newRow("ligne v incomplete dans la derniere partie")
+        << QByteArray(V3 + "f 1 2 3\n" + bourrage(150) + "v 1 2\n" + bourrage(20)) << false << false << 6;
+    QTest::newRow("defaut de face en premiere partie, de donnee en derniere")
+        << QByteArray(V3 + "f 1 2 4\n" + bourrage(150) + "vn 1\n" + bourrage(20)) << false << false << 4;
+    QTest::newRow("defaut de donnee en premiere partie, de face en derniere")
+        << QByteArray(V3 + "vt 1\n" + bourrage(150) + "f 1 2 0\n" + bourrage(20)) << false << false << 4;
+    QTest::newRow("refus en UV dans la troisieme partie, CRLF")
+        << QByteArray(V3 + T3 + bourrage(100) + "f 1/1 2/2 3/3\r\n" + bourrage(100) + "f 1/1 2 3/3\r\n") << true
+        << false << 10;
+}
+
+void TestChargeurMesh::enParties()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, uv);
+    QFETCH(bool, charge);
+    QFETCH(int, ligne);
+
+    const MeshLu un = analyserMeshEnParties(contenu.constData(), std::size_t(contenu.size()), uv, 1);
+    QCOMPARE(un.resultat == MeshLu::Ok, charge);
+    QCOMPARE(un.diagnostic.ligne, ligne);
+    QCOMPARE(difference(lire(contenu, uv), un), QString());
+    for (int parties : {2, 3}) {
+        const MeshLu m = analyserMeshEnParties(contenu.constData(), std::size_t(contenu.size()), uv, parties);
+        QVERIFY2(difference(un, m).isEmpty(),
+                 qPrintable(QStringLiteral("%1 parts: %2").arg(parties).arg(difference(un, m))));
+    }
 }
 
 void TestChargeurMesh::mutationsAleatoires()
