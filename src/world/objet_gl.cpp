@@ -5,17 +5,19 @@
 #include "journal.h"
 #include "tempschargement.h"
 
+#include <QByteArray>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QByteArray>
 #include <QVariant>
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <tuple>
-#include <cstddef>
 #include <vector>
 
 #include <GL/gl.h>
@@ -156,12 +158,14 @@ int nbTrianglesFace(int nbCoins)
     return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
 }
 
-// Calls triangle(const SommetGL (&)[3]) for every triangle of the object, in
-// the order they are drawn. Both ways of drawing go through here, so they
-// send the same numbers.
-template <typename Triangle> void parcourirTriangles(const Objet &o, Triangle triangle)
+// Calls triangle(const SommetGL (&)[3]) for every triangle of the faces
+// [debut, fin) of the object (no further than the faces that can be drawn),
+// in the order they are drawn. Both ways of drawing go through here, so
+// they send the same numbers.
+template <typename Triangle>
+void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Triangle triangle)
 {
-    const std::size_t n = nbFacesSures(o);
+    const std::size_t n = std::min(fin, nbFacesSures(o));
     const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
     const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
     const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
@@ -171,7 +175,7 @@ template <typename Triangle> void parcourirTriangles(const Objet &o, Triangle tr
     const double ry = o.getRepeatTextY();
 
     SommetGL tri[3];
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = debut; i < n; ++i) {
         const int nbTriangles = nbTrianglesFace(nbCoinsFaces[i]);
         const CoinsFace &coins = sommets[i];
         const NormaleFace &normale = normales[i];
@@ -198,15 +202,28 @@ template <typename Triangle> void parcourirTriangles(const Objet &o, Triangle tr
     }
 }
 
-// The number of vertices the object's triangles make (three a triangle), or
-// -1 when that does not fit a GL count.
-long long nbSommetsDessines(const Objet &o)
+template <typename Triangle> void parcourirTriangles(const Objet &o, Triangle triangle)
 {
-    const std::size_t n = nbFacesSures(o);
+    parcourirTriangles(o, 0, nbFacesSures(o), triangle);
+}
+
+// The number of vertices the triangles of the faces [debut, fin) make
+// (three a triangle).
+long long nbSommetsFaces(const Objet &o, std::size_t debut, std::size_t fin)
+{
+    const std::size_t n = std::min(fin, nbFacesSures(o));
     const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
     long long nb = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = debut; i < n; ++i)
         nb += 3 * nbTrianglesFace(nbCoinsFaces[i]);
+    return nb;
+}
+
+// The number of vertices the object's triangles make, or -1 when that does
+// not fit a GL count.
+long long nbSommetsDessines(const Objet &o)
+{
+    const long long nb = nbSommetsFaces(o, 0, nbFacesSures(o));
     return nb <= INT_MAX ? nb : -1;
 }
 
@@ -217,7 +234,8 @@ long long nbSommetsDessines(const Objet &o)
 // faces give them. A corner equal, bit for bit, to a corner of the triangle
 // before it is stored once (the two triangles of a quad, the pairs a
 // triangulated grid writes): the renderer then transforms and lights it
-// once.
+// once. (A large mesh's two halves are stored on two threads; the first
+// triangle of the second half is then stored whole.)
 struct SommetsDessin
 {
     struct Liberer
@@ -260,6 +278,45 @@ template <typename T> T *allouerGrandesPages(std::size_t n)
     return static_cast<T *>(memoire);
 }
 
+// Stores the triangles of the faces [debut, fin): their corners in
+// sommets, from sommets[base] on, and three indices a triangle in indices. A
+// corner equal, bit for bit, to a corner of the triangle before it (within
+// these faces) is stored once. Returns the number of vertices stored.
+GLuint remplirSommets(const Objet &o, std::size_t debut, std::size_t fin, SommetGL *sommets, GLuint base,
+                      GLuint *indices)
+{
+    GLuint nbSommets = base;
+    GLuint precedents[3] = {0, 0, 0};
+    int nbPrecedents = 0;
+    parcourirTriangles(o, debut, fin, [&](const SommetGL (&tri)[3]) {
+        GLuint courants[3];
+        for (int k = 0; k < 3; ++k) {
+            GLuint indice = nbSommets;
+            for (int j = 0; j < nbPrecedents; ++j)
+                if (std::memcmp(&sommets[precedents[j]], &tri[k], sizeof(SommetGL)) == 0) {
+                    indice = precedents[j];
+                    break;
+                }
+            if (indice == nbSommets)
+                sommets[nbSommets++] = tri[k];
+            courants[k] = indice;
+            *indices++ = indice;
+        }
+        std::copy(courants, courants + 3, precedents);
+        nbPrecedents = 3;
+    });
+    return nbSommets - base;
+}
+
+// Whether the arrays of a mesh of nbCoins corners are made on two threads:
+// from a few hundred thousand corners (several megabytes to write), on a
+// machine with two cores or more.
+bool deuxFils(long long nbCoins)
+{
+    constexpr long long coinsMinParFil = 100000;
+    return nbCoins >= 2 * coinsMinParFil && std::thread::hardware_concurrency() >= 2;
+}
+
 // Makes the arrays of the object's triangles; null when they cannot be made
 // (too many corners for a GL count, or no memory): the faces are then sent
 // one by one.
@@ -278,31 +335,39 @@ std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
     if (!resultat->sommets || !resultat->indices)
         return nullptr;
 
+    // 1. A large mesh's second half of faces on a thread of its own, its
+    //    vertices from the place they would have if the first half stored
+    //    one a corner; the first half (or everything) on this thread.
     SommetGL *sommets = resultat->sommets.get();
     GLuint *indices = resultat->indices.get();
-    GLuint nbSommets = 0;
-    std::size_t nbIndices = 0;
-    GLuint precedents[3] = {0, 0, 0};
-    int nbPrecedents = 0;
-    parcourirTriangles(o, [&](const SommetGL (&tri)[3]) {
-        GLuint courants[3];
-        for (int k = 0; k < 3; ++k) {
-            GLuint indice = nbSommets;
-            for (int j = 0; j < nbPrecedents; ++j)
-                if (std::memcmp(&sommets[precedents[j]], &tri[k], sizeof(SommetGL)) == 0) {
-                    indice = precedents[j];
-                    break;
-                }
-            if (indice == nbSommets)
-                sommets[nbSommets++] = tri[k];
-            courants[k] = indice;
-            indices[nbIndices++] = indice;
+    const std::size_t nbFaces = nbFacesSures(o);
+    const std::size_t milieu = deuxFils(nbCoins) ? nbFaces / 2 : nbFaces;
+    const auto coinsAvant = static_cast<GLuint>(nbSommetsFaces(o, 0, milieu));
+    GLuint nbApres = 0;
+    std::thread fil;
+    if (milieu != nbFaces) {
+        try {
+            fil = std::thread([&] { nbApres = remplirSommets(o, milieu, nbFaces, sommets, coinsAvant, indices + coinsAvant); });
+        } catch (const std::system_error &) {
         }
-        std::copy(courants, courants + 3, precedents);
-        nbPrecedents = 3;
-    });
-    resultat->nbSommets = static_cast<int>(nbSommets);
-    resultat->nbIndices = static_cast<int>(nbIndices);
+    }
+    if (!fil.joinable()) {
+        resultat->nbSommets = static_cast<int>(remplirSommets(o, 0, nbFaces, sommets, 0, indices));
+        resultat->nbIndices = static_cast<int>(nbCoins);
+        return resultat;
+    }
+    const GLuint nbAvant = remplirSommets(o, 0, milieu, sommets, 0, indices);
+    fil.join();
+    // 2. The second half's vertices moved down next to the first half's,
+    //    and its indices with them.
+    const GLuint ecart = coinsAvant - nbAvant;
+    if (ecart != 0) {
+        std::memmove(sommets + nbAvant, sommets + coinsAvant, nbApres * sizeof(SommetGL));
+        for (GLuint *i = indices + coinsAvant, *fin = indices + nbCoins; i != fin; ++i)
+            *i -= ecart;
+    }
+    resultat->nbSommets = static_cast<int>(nbAvant + nbApres);
+    resultat->nbIndices = static_cast<int>(nbCoins);
     return resultat;
 }
 
