@@ -16,27 +16,29 @@
 // vertex instead of the way the program draws them (compiled once: vertex
 // arrays; display lists in earlier builds), where the objects have both ways.
 //
-// One start, in its own process:
+// One start, in its own process (the game's timers stopped before show(),
+// so that the frames measured are those of the start, not game ticks):
 //   - wall times from the top of main to: the main window constructed; the
-//     end of the main view's first frame; the end of the minimap's first
-//     frame (each view's hook, setSuiviImages, finishes the frame with
-//     glFinish and takes the time); both views' getCompteurImages() seen
+//     end of each view's first frame, and of its first frame drawn at the
+//     view's size (see SuiviVue: an earlier build drew the first frame of
+//     each view at the size its native window was created with, and the
+//     view's own size only at the second, which the second Expose of a window
+//     being mapped asked for); both views' getCompteurImages() seen
 //     positive by a loop that polls them while the event loop runs after
 //     show() (the event loop is then free again: the frames drawn in the
-//     same pass, by the game's first tick and by the first paint events,
-//     are behind). The time from the process's creation to main is read
-//     from /proc (10 ms resolution); CPU time is counted from the window's
-//     construction to the later of the two frames;
+//     same pass are behind). Each view's hook, setSuiviImages, finishes the
+//     frame with glFinish and takes the time. The time from the process's
+//     creation to main is read from /proc (10 ms resolution); CPU time is
+//     counted from the window's construction to the polling loop's sight;
 //   - the peak resident memory (VmHWM of /proc/self/status) read at the end
-//     of each view's first frame;
+//     of each view's first frame at its size, and when the loop sees both;
 //   - the sums of tempsChargement() (reading meshes, reading pictures,
 //     uploading pictures, making faces ready for drawing) as they stand at
 //     the end of the minimap's first frame. They are parts of the times above:
 //     reading happens in the window's constructor, uploads and drawing
 //     set-up in the views' first frames.
-// Then, in the same process, a reload (what F5 does): the game's timers are
-// stopped first (arretPartie) so that no frame drawn by a timer falls in the
-// measure, pending events are handled, the peak resident memory is started
+// Then, in the same process, a reload (what F5 does), the game's timers
+// still stopped: pending events are handled, the peak resident memory is started
 // again from the current resident memory ("5" written to
 // /proc/self/clear_refs; when the kernel refuses, the peak since the start
 // is reported and the output says so), the sums and both views' frame
@@ -60,6 +62,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 
 #include <GL/gl.h>
 
@@ -108,6 +111,42 @@ double depuisCreation()
     return maintenant - double(debut) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The first two frames of a view: when each ended, the peak resident
+// memory then, and whether the first was drawn at the view's size. Mesa's
+// software renderer sizes a window's buffer when a context is first made
+// current in it, and again after each buffer swap; a view whose native
+// window still had the size it was created with (100 x 30) at that moment
+// drew its first frame at that size, and only its second at its own.
+struct SuiviVue
+{
+    int nb = 0;
+    double fin[2] = {0, 0};
+    long pic[2] = {0, 0};
+    bool premiereJuste = false;
+
+    void image(const QSize &taille)
+    {
+        if (nb >= 2)
+            return;
+        glFinish();
+        fin[nb] = mur();
+        pic[nb] = picMemoireKo();
+        if (nb == 0) {
+            // The pixel at the top right corner reads back only from a
+            // buffer of the view's size: a smaller one leaves the bytes as
+            // they were.
+            GLubyte pixel[4] = {1, 2, 3, 4};
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(taille.width() - 1, taille.height() - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            premiereJuste = pixel[0] != 1 || pixel[1] != 2 || pixel[2] != 3 || pixel[3] != 4;
+        }
+        ++nb;
+    }
+    // The first frame drawn at the view's size, or 0 when none was noted.
+    double finJuste() const { return premiereJuste ? fin[0] : nb > 1 ? fin[1] : 0; }
+    long picJuste() const { return premiereJuste ? pic[0] : nb > 1 ? pic[1] : -1; }
+};
+
 // The four sums of tempsChargement(), in its order.
 using Sommes = std::array<double, 4>;
 
@@ -126,10 +165,13 @@ enum ColonneDepart {
     dFenetre,          // main -> window constructed
     dImageVue,         // main -> main view's first frame
     dImageCarte,       // main -> minimap's first frame
-    dCpu,              // CPU, window's construction -> the later first frame
+    dJusteVue,         // main -> main view's first frame at its size (-1: none)
+    dJusteCarte,       // main -> minimap's first frame at its size (-1: none)
+    dCpu,              // CPU, window's construction -> both views drawn
     dBoucleLibre,      // main -> both first frames seen by the polling loop
-    dPicVue,           // peak RSS when the main view's first frame is seen
-    dPicCarte,         // peak RSS when the minimap's first frame is seen
+    dPicVue,           // peak RSS at the main view's first frame at its size
+    dPicCarte,         // peak RSS at the minimap's first frame at its size
+    dPicLibre,         // peak RSS when the polling loop sees both frames
     dSommes,           // the four sums at the minimap's first frame
     nbColonnesDepart = dSommes + 4
 };
@@ -232,25 +274,19 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     OpenGLWidget *carte = fenetre.getMinicarte();
     // Each view's frames are timed where they end: the view's hook finishes
     // the frame (glFinish, which the buffer swap right after would wait for
-    // anyway) and takes the time.
-    double finVue = 0, finCarte = 0;
-    long picVue = 0, picCarte = 0;
+    // anyway) and takes the time. The first two frames of each view are
+    // noted, and whether the first was drawn at the view's size (see
+    // SuiviVue).
+    SuiviVue suiviVue, suiviCarte;
     Sommes sommes{};
-    vue->setSuiviImages([&] {
-        if (finVue == 0) {
-            glFinish();
-            finVue = mur();
-            picVue = picMemoireKo();
-        }
-    });
+    vue->setSuiviImages([&] { suiviVue.image(vue->size()); });
     carte->setSuiviImages([&] {
-        if (finCarte == 0) {
-            glFinish();
-            finCarte = mur();
-            picCarte = picMemoireKo();
+        if (suiviCarte.nb == 0)
             sommes = lireSommes();
-        }
+        suiviCarte.image(carte->size());
     });
+    // No game tick falls in the measure: the frames are those of the start.
+    fenetre.arretPartie();
     fenetre.show();
     double t3 = 0, t4 = 0;
     const double limite = mur() + 300;
@@ -268,20 +304,35 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     }
     d[dAvantFenetre] = t1 - t0;
     d[dFenetre] = t2 - t0;
-    d[dImageVue] = finVue - t0;
-    d[dImageCarte] = finCarte - t0;
+    d[dImageVue] = suiviVue.fin[0] - t0;
+    d[dImageCarte] = suiviCarte.fin[0] - t0;
+    d[dJusteVue] = suiviVue.finJuste() > 0 ? suiviVue.finJuste() - t0 : -1;
+    d[dJusteCarte] = suiviCarte.finJuste() > 0 ? suiviCarte.finJuste() - t0 : -1;
     d[dBoucleLibre] = std::max(t3, t4) - t0;
-    d[dPicVue] = mio(picVue);
-    d[dPicCarte] = mio(picCarte);
+    d[dPicVue] = mio(suiviVue.picJuste());
+    d[dPicCarte] = mio(suiviCarte.picJuste());
+    d[dPicLibre] = mio(picMemoireKo());
     d[dCpu] = c4 - c1;
     for (int k = 0; k < 4; ++k)
         d[dSommes + k] = sommes[k];
     imprimerLigne("mesure", d, nbColonnesDepart);
 
-    // The reloads, with the game's timers stopped: the files unchanged,
+    // The reloads (the game's timers still stopped): the files unchanged,
     // then every mesh file touched.
-    fenetre.arretPartie();
     double r[nbColonnesRechargement] = {};
+    double finVue = 0, finCarte = 0;
+    vue->setSuiviImages([&] {
+        if (finVue == 0) {
+            glFinish();
+            finVue = mur();
+        }
+    });
+    carte->setSuiviImages([&] {
+        if (finCarte == 0) {
+            glFinish();
+            finCarte = mur();
+        }
+    });
     if (!unRechargement(fenetre, finVue, finCarte, r))
         return 1;
     imprimerLigne("rechargement", r, nbColonnesRechargement);
@@ -468,6 +519,8 @@ int main(int argc, char **argv)
             }
         }
         listeParDepart(m.nom, "first frame of the main view after main", res.depart[dImageVue]);
+        listeParDepart(m.nom, "the main view's first frame at its size", res.depart[dJusteVue]);
+        listeParDepart(m.nom, "the minimap's first frame at its size", res.depart[dJusteCarte]);
         listeParDepart(m.nom, "reload to the main view's new frame", res.rechargement[rImageVue]);
         std::fflush(stdout);
     }
@@ -476,13 +529,15 @@ int main(int argc, char **argv)
     std::printf("\nStart, medians (ms from the top of main; peak RSS in MiB; the four sums, in ms, as "
                 "they stand at the minimap's first frame):\n\n");
     std::printf("| world | starts | creation -> main | window constructed | first frame main view | "
-                "first frame minimap | both seen by the event loop | peak RSS at main view's frame | peak RSS at minimap's frame | "
-                "reading meshes | reading pictures | picture upload | drawing set-up | CPU to the frames |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "at its size | first frame minimap | at its size | both seen by the event loop | peak RSS at "
+                "main view's frame at its size | at minimap's | when the loop sees both | reading meshes | "
+                "reading pictures | picture upload | drawing set-up | CPU to the frames |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const Resultat &res : resultats)
         ligneTableau(res.nom, res.depart[dFenetre].size(), res.depart,
-                     {{dCreationMain, enMs}, {dFenetre, enMs}, {dImageVue, enMs}, {dImageCarte, enMs},
-                      {dBoucleLibre, enMs}, {dPicVue, enMio}, {dPicCarte, enMio}, {dSommes, enMsDixiemes},
+                     {{dCreationMain, enMs}, {dFenetre, enMs}, {dImageVue, enMs}, {dJusteVue, enMs},
+                      {dImageCarte, enMs}, {dJusteCarte, enMs}, {dBoucleLibre, enMs}, {dPicVue, enMio},
+                      {dPicCarte, enMio}, {dPicLibre, enMio}, {dSommes, enMsDixiemes},
                       {dSommes + 1, enMsDixiemes}, {dSommes + 2, enMsDixiemes},
                       {dSommes + 3, enMsDixiemes}, {dCpu, enMs}});
 
