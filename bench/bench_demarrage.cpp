@@ -321,18 +321,17 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     // then every mesh file touched.
     double r[nbColonnesRechargement] = {};
     double finVue = 0, finCarte = 0;
-    vue->setSuiviImages([&] {
-        if (finVue == 0) {
-            glFinish();
-            finVue = mur();
-        }
-    });
-    carte->setSuiviImages([&] {
-        if (finCarte == 0) {
-            glFinish();
-            finCarte = mur();
-        }
-    });
+    // Each hook notes the end of the view's first frame after fin is set to 0.
+    const auto premiereFin = [](double &fin) {
+        return [&fin] {
+            if (fin == 0) {
+                glFinish();
+                fin = mur();
+            }
+        };
+    };
+    vue->setSuiviImages(premiereFin(finVue));
+    carte->setSuiviImages(premiereFin(finCarte));
     if (!unRechargement(fenetre, finVue, finCarte, r))
         return 1;
     imprimerLigne("rechargement", r, nbColonnesRechargement);

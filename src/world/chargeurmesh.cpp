@@ -1239,12 +1239,10 @@ MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, in
 
     // Counting pass, part by part; the sums of the parts above one place it.
     std::vector<Partie> parties = couperEnParties(debut, fin, std::max(nbParties, 1));
-    if (!executer(nbFils, parties.size(), [&](std::size_t i) {
-            parties[i].nb = compter(parties[i].debut, parties[i].fin, fin);
-        })) {
-        for (Partie &q : parties)
-            q.nb = compter(q.debut, q.fin, fin);
-    }
+    // (Counting allocates nothing and cannot fail.)
+    executer(nbFils, parties.size(), [&](std::size_t i) {
+        parties[i].nb = compter(parties[i].debut, parties[i].fin, fin);
+    });
     Comptes total;
     for (Partie &q : parties) {
         q.avant = total;

@@ -230,5 +230,5 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(idTexture, autre.idTexture);
     std::swap(textureChargee, autre.textureChargee);
     std::swap(texturesParContexte, autre.texturesParContexte);
-    std::swap(tamponsParGroupe, autre.tamponsParGroupe);
+    std::swap(groupesTampons, autre.groupesTampons);
 }

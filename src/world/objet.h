@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -12,6 +13,7 @@
 
 struct MeshLu;
 struct SommetsDessin;
+struct TamponFaces;
 class QOpenGLFunctions;
 
 // Corner data of one face, as the drawing sends it: up to four corners.
@@ -29,17 +31,6 @@ struct DiagnosticMesh
     int ligne = 0;
     QString raison;
     int numeroErreur = 0;
-};
-
-// The buffers made from an object's arrays of triangles in a share group of
-// GL contexts: the vertices' and the indices' names (0 when there is nothing
-// to draw) and the number of indices (-1 when the buffers could not be made
-// and the arrays are drawn from memory).
-struct TamponFaces
-{
-    unsigned int nom = 0;
-    unsigned int nomIndices = 0;
-    int nbSommets = 0;
 };
 
 // One object of the world: a named, placed, textured mesh with an optional
@@ -197,10 +188,10 @@ protected:
     // One texture name per GL context that uploaded the image, so that each
     // view binds a name of its own context, shared or not.
     QHash<const void *, unsigned int> texturesParContexte;
-    // The vertex buffer of the faces in each share group of GL contexts that
-    // drew the object, keyed by a number given to the group for its whole
-    // life; objects drawn from the same reading share it.
-    QHash<quint64, TamponFaces> tamponsParGroupe;
+    // The share groups of GL contexts (each known by a number given to it
+    // for its whole life) in which the object holds the vertex buffer of its
+    // faces; objects drawn from the same reading share it (see objet_gl.cpp).
+    QSet<quint64> groupesTampons;
 };
 
 // What tells a file's content apart without reading it: whether it is

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <GL/gl.h>
@@ -96,6 +97,21 @@ bool dessinParTampons()
 {
     return tamponsForces || !contexteLogiciel();
 }
+
+} // namespace
+
+// The buffers made from an object's arrays of triangles in a share group of
+// GL contexts: the vertices' and the indices' names (0 when there is nothing
+// to draw) and the number of indices (-1 when the buffers could not be made
+// and the arrays are drawn from memory).
+struct TamponFaces
+{
+    unsigned int nom = 0;
+    unsigned int nomIndices = 0;
+    int nbSommets = 0;
+};
+
+namespace {
 
 // The buffers of one share group are shared by the objects whose faces come
 // from the same reading of a mesh file and are drawn the same way (the
@@ -342,10 +358,11 @@ std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
     GLuint *indices = resultat->indices.get();
     const std::size_t nbFaces = nbFacesSures(o);
     const std::size_t milieu = deuxFils(nbCoins) ? nbFaces / 2 : nbFaces;
-    const auto coinsAvant = static_cast<GLuint>(nbSommetsFaces(o, 0, milieu));
+    GLuint coinsAvant = 0;
     GLuint nbApres = 0;
     std::thread fil;
     if (milieu != nbFaces) {
+        coinsAvant = static_cast<GLuint>(nbSommetsFaces(o, 0, milieu));
         try {
             fil = std::thread([&] { nbApres = remplirSommets(o, milieu, nbFaces, sommets, coinsAvant, indices + coinsAvant); });
         } catch (const std::system_error &) {
@@ -484,7 +501,10 @@ unsigned int Objet::textureDuContexte() const
 unsigned int Objet::tamponDuContexte() const
 {
     const quint64 groupe = numeroGroupe();
-    return groupe ? tamponsParGroupe.value(groupe).nom : 0;
+    if (!groupesTampons.contains(groupe))
+        return 0;
+    const auto partage = tamponsPartages().find(cleTampon(groupe, *this));
+    return partage != tamponsPartages().end() ? partage->second.tampon.nom : 0;
 }
 
 void Objet::libererGL()
@@ -499,20 +519,17 @@ void Objet::libererGL()
             idTexture = texturesParContexte.isEmpty() ? 0 : texturesParContexte.cbegin().value();
     }
     const quint64 groupe = numeroGroupe();
-    if (groupe != 0 && tamponsParGroupe.contains(groupe)) {
-        tamponsParGroupe.remove(groupe);
+    if (groupe != 0 && groupesTampons.remove(groupe))
         lacherTampon(groupe);
-    }
 }
 
 const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, const SommetsDessin *sommets)
 {
-    const auto tenu = tamponsParGroupe.constFind(groupe);
-    if (tenu != tamponsParGroupe.constEnd())
-        return &tenu.value();
     auto &partages = tamponsPartages();
     const CleTampon cle = cleTampon(groupe, *this);
     auto partage = partages.find(cle);
+    if (partage != partages.end() && groupesTampons.contains(groupe))
+        return &partage->second.tampon;
     if (partage == partages.end()) {
         if (!sommets)
             return nullptr;
@@ -522,7 +539,8 @@ const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, const
             partage->second.tampon.nbSommets = -1;  // drawn from memory, not tried again
     }
     ++partage->second.utilisateurs;
-    return &tamponsParGroupe.insert(groupe, partage->second.tampon).value();
+    groupesTampons.insert(groupe);
+    return &partage->second.tampon;
 }
 
 const SommetsDessin *Objet::sommetsPourDessin()
@@ -572,9 +590,9 @@ void Objet::lacherTampon(quint64 groupe)
 
 void Objet::lacherTampons()
 {
-    for (auto it = tamponsParGroupe.cbegin(); it != tamponsParGroupe.cend(); ++it)
-        lacherTampon(it.key());
-    tamponsParGroupe.clear();
+    for (const quint64 groupe : std::as_const(groupesTampons))
+        lacherTampon(groupe);
+    groupesTampons.clear();
 }
 
 void Objet::afficher()
