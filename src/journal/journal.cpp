@@ -7,13 +7,60 @@ Journal::Journal(Journal &&autre) noexcept : ligne(std::move(autre.ligne)), acti
     autre.actif = false;
 }
 
+namespace {
+
+// The hold in force on this thread, if any.
+thread_local JournalRetenu *retenueActive = nullptr;
+
+// The whole line goes out as one debug message, in the local 8-bit encoding.
+void envoyer(const QByteArray &octets)
+{
+    QMessageLogger().debug("%s", octets.constData());
+}
+
+} // namespace
+
 Journal::~Journal()
 {
     if (!actif)
         return;
-    // The whole line goes out as one debug message, in the local 8-bit encoding.
     const QByteArray octets = ligne.toLocal8Bit();
-    QMessageLogger().debug("%s", octets.constData());
+    if (retenueActive)
+        retenueActive->lignes.append(octets);
+    else
+        envoyer(octets);
+}
+
+JournalRetenu::JournalRetenu() : englobant(retenueActive)
+{
+    retenueActive = this;
+}
+
+JournalRetenu::~JournalRetenu()
+{
+    if (actif)
+        retenueActive = englobant;
+}
+
+void JournalRetenu::oublier()
+{
+    lignes.clear();
+    relacher();
+}
+
+void JournalRetenu::relacher()
+{
+    if (!actif)
+        return;
+    actif = false;
+    retenueActive = englobant;
+    for (const QByteArray &octets : lignes) {
+        if (retenueActive)
+            retenueActive->lignes.append(octets);
+        else
+            envoyer(octets);
+    }
+    lignes.clear();
 }
 
 Journal &Journal::operator<<(const char *texte)

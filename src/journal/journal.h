@@ -1,6 +1,8 @@
 #ifndef VORLANE_JOURNAL_H
 #define VORLANE_JOURNAL_H
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // One log line of the program, composed item by item and handed to the debug
@@ -45,5 +47,29 @@ private:
 
 // Starts a log line.
 inline Journal journal() { return Journal(); }
+
+// While one lives, the lines its thread writes are held in it instead of
+// going out: relacher() sends them out, in their order, and those still held
+// when it goes are dropped (a reload that is put off says nothing of the
+// files it read). Holds nest: the innermost one holds.
+class JournalRetenu
+{
+public:
+    JournalRetenu();
+    ~JournalRetenu();
+    JournalRetenu(const JournalRetenu &) = delete;
+    JournalRetenu &operator=(const JournalRetenu &) = delete;
+
+    // Sends out the lines held so far; later lines go out directly.
+    void relacher();
+    // Drops the lines held so far; later lines go out directly.
+    void oublier();
+
+private:
+    friend class Journal;
+    QList<QByteArray> lignes;
+    bool actif = true;
+    JournalRetenu *englobant = nullptr;
+};
 
 #endif

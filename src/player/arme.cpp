@@ -2,6 +2,7 @@
 // and the spin of the barrels. The projectile is the world's object 0.
 #include "personnage.h"
 
+#include "fichiersvue.h"
 #include "journal.h"
 
 namespace {
@@ -44,7 +45,7 @@ bool Personnage::gererArme(Objet **objets, int nbObjets)
         compteurTir = 0;
         if (projectile)
             projectile->setIsVisible(true);
-        jouerSon(QStringLiteral("sounds/light_torpedo_low.wav"));
+        jouerSon(QLatin1String(sonDuTir));
         munitions -= coutTir;
         enCharge = false;
     }

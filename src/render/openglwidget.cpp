@@ -2,6 +2,7 @@
 // view and of the minimap, and the inactive screen.
 #include "openglwidget.h"
 
+#include "fichiersvue.h"
 #include "imagegl.h"
 #include "journal.h"
 #include "tempschargement.h"
@@ -133,11 +134,11 @@ void OpenGLWidget::initializeGL()
 
 void OpenGLWidget::chargerTextures()
 {
-    textureMetalGun1 = creerTexture(QStringLiteral("pics/metalGun1.png"), true);
-    textureMetalGun2 = creerTexture(QStringLiteral("pics/metalGun2.png"), true);
-    textureFloor = creerTexture(QStringLiteral("pics/floor.png"), true);
-    textureWhisp = creerTexture(QStringLiteral("pics/whisp.png"), true);
-    textureVueInactive = creerTexture(QStringLiteral("pics/vueInactive.png"), true);
+    textureMetalGun1 = creerTexture(QLatin1String(imagesVue[ImageCanon1]), true);
+    textureMetalGun2 = creerTexture(QLatin1String(imagesVue[ImageCanon2]), true);
+    textureFloor = creerTexture(QLatin1String(imagesVue[ImageSol]), true);
+    textureWhisp = creerTexture(QLatin1String(imagesVue[ImageFeu]), true);
+    textureVueInactive = creerTexture(QLatin1String(imagesVue[ImageVueInactive]), true);
 
     for (int i = 0; i < nbObjets; ++i)
         if (objets[i])

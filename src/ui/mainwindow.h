@@ -1,6 +1,7 @@
 #ifndef VORLANE_MAINWINDOW_H
 #define VORLANE_MAINWINDOW_H
 
+#include "lecturefichier.h"
 #include "objet.h"
 #include "openglwidget.h"
 #include "personnage.h"
@@ -20,6 +21,7 @@ class QTimer;
 class QAction;
 class QDateTime;
 class QFileSystemWatcher;
+struct Carte;
 
 // The program's window and the owner of the game: it reads the map, keeps the
 // world and the player, shows the two views and the side panel, and runs the
@@ -154,7 +156,9 @@ private:
     // Reload (F5, the menu, or the world's files changing) and screenshots (F12).
     void preparerRechargement();
     void surveillerMonde();
-    QHash<QString, QString> empreintesMonde() const;
+    QHash<QString, EtatFichier> etatsMonde(const QHash<QString, EtatFichier> *dejaPris = nullptr) const;
+    bool mondeModifieSurDisque();
+    QString fichierInacheve(const Carte &carte, const EtatFichier &etatCarte) const;
     void changementSurDisque();
     void rechargementAutomatique();
     void montrerEchecRechargement(const QString &message);
@@ -164,8 +168,8 @@ private:
     QAction *actionCapture = nullptr;
     QFileSystemWatcher *surveillant = nullptr;
     QTimer *minuterieRechargement = nullptr;
-    // Size and dates of every file of the world when it was last read.
-    QHash<QString, QString> empreintes;
+    // The state of every file of the world when it was last read.
+    QHash<QString, EtatFichier> etatsLus;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "chargeurcarte.h"
+#include "fichiersvue.h"
 #include "journal.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Editors save in several steps (a new file, a rename, a change of rights):
@@ -32,10 +35,6 @@ const char *const prefixeEchec =
 
 // How long the line saying the world was read again stays shown.
 constexpr int dureeMessageRechargementMs = 5000;
-
-// The views' own pictures, read again with the world.
-const char *const imagesDesVues[] = {"pics/metalGun1.png", "pics/metalGun2.png", "pics/floor.png",
-                                     "pics/whisp.png", "pics/vueInactive.png"};
 
 // The name of a capture: vorlane-2026-12-16_14-03-22.png, or ...-2.png,
 // ...-3.png when the first one is taken.
@@ -84,7 +83,7 @@ void MainWindow::preparerRechargement()
     surveillant = new QFileSystemWatcher(this);
     connect(surveillant, &QFileSystemWatcher::fileChanged, this, &MainWindow::changementSurDisque);
     connect(surveillant, &QFileSystemWatcher::directoryChanged, this, &MainWindow::changementSurDisque);
-    empreintes = empreintesMonde();
+    etatsLus = etatsMonde();
     surveillerMonde();
 }
 
@@ -127,22 +126,32 @@ bool MainWindow::memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b)
 // ---------------------------------------------------------------------------
 // Reload
 
-// 1. The game stops; whether it ran is noted.
-// 2. The map is read as at start-up, with the same log lines. Without a
-//    player the new world is dropped and the running one goes on (step 9).
-// 3. The new world takes hold of the vertex buffers of the files read again
+// 1. The game stops; whether it ran is noted, with the state of every file
+//    of the running world.
+// 2. The map is read as at start-up, with the same log lines, held back
+//    until the reload is taken or given up.
+// 3. A file caught in the middle of a save (it changed while it was read, or
+//    it was refused while written too recently to be known finished): the
+//    new world is dropped with its log lines, the running one goes on, and
+//    the world is read again once the files are quiet. The world shown is
+//    always built from complete files.
+// 4. Without a player the new world is dropped and the running one goes on
+//    (step 10).
+// 5. The new world takes hold of the vertex buffers of the files read again
 //    unchanged; then each view deletes, in its own context, what it made for
 //    the old world.
-// 4. The player: when its block of the map is the same as at the last load,
-//    the running player stays (place, view, weapon, held keys) and only takes
-//    the mesh and picture just read; otherwise the new player takes over.
-// 5. The old objects go; the new ones, the terrain and the player take their
-//    place in the window and in both views, which upload their textures.
-// 6. The panel follows a new player.
-// 7. The files to watch are those of the new world.
-// 8. The line of success; a message of an earlier failure is replaced.
-// 9. The game goes on if it ran (a game paused by P, or waiting for a help
-//    dialog, stays as it is); the views show the world at once.
+// 6. The player: when its block of the map is the same as at the last load,
+//    the running player stays (place, view, weapon, held keys, a shot in
+//    flight, which the new projectile takes over) and only takes the mesh
+//    and picture just read; otherwise the new player takes over.
+// 7. The old objects go; the new ones, the terrain and the player take their
+//    place in the window and in both views, which upload their textures
+//    (the views' own pictures of pics/ too).
+// 8. The panel follows a new player.
+// 9. The files to watch are those of the new world; the line of success; a
+//    message of an earlier failure is replaced.
+// 10. The game goes on if it ran (a game paused by P, or waiting for a help
+//     dialog, stays as it is); the views show the world at once.
 bool MainWindow::rechargerMonde()
 {
     if (!joueur)
@@ -150,12 +159,32 @@ bool MainWindow::rechargerMonde()
     // 1.
     const bool enCours = timerJeu->isActive();
     arretPartie();
-    const QHash<QString, QString> empreintesAvantLecture = empreintesMonde();
+    const QHash<QString, EtatFichier> etatsAvantLecture = etatsMonde();
+    const QString cheminCarte = QFileInfo(QLatin1String(fichierCarte)).absoluteFilePath();
 
     // 2.
+    JournalRetenu lignesDeLaLecture;
+    const EtatFichier etatCarte = etatsAvantLecture.value(cheminCarte);
     Carte carte = chargerCarte(QLatin1String(fichierCarte));
+
+    // 3.
+    const QString inacheve = fichierInacheve(carte, etatCarte);
+    if (!inacheve.isEmpty()) {
+        carte.liberer();
+        lignesDeLaLecture.oublier();
+        journal() << "+ Rechargement du monde différé, fichier en cours d'écriture :" << inacheve;
+        const qint64 age = QDateTime::currentMSecsSinceEpoch() - etatFichier(inacheve).dateContenu;
+        minuterieRechargement->start(
+            int(std::clamp<qint64>(margeDatesMs - age, delaiCalmeMs, margeDatesMs)));
+        if (enCours)
+            lancementPartie();
+        return false;
+    }
+    lignesDeLaLecture.relacher();
+
     bool pris = false;
     if (!carte.joueur) {
+        // 4.
         const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
         const QString carteTexte = QLatin1String(fichierCarte);
         if (!carte.fichierOuvert) {
@@ -177,20 +206,24 @@ bool MainWindow::rechargerMonde()
         }
         carte.liberer();
         // Tried again once the files change again, not before.
-        empreintes = empreintesAvantLecture;
+        etatsLus = etatsAvantLecture;
     } else {
-        // 3.
+        // 5.
         vuePrincipale->reprendreMonde(carte.joueur, carte.objets.data(), carte.nbObjets);
         minicarte->reprendreMonde(carte.joueur, carte.objets.data(), carte.nbObjets);
         vuePrincipale->libererMonde();
         minicarte->libererMonde();
 
-        // 4.
+        // 6.
         const BlocJoueurLu nouveauBloc = lireBlocJoueur(*carte.joueur);
         const bool joueurGarde = memeBloc(nouveauBloc, blocJoueurLu);
         if (joueurGarde) {
             joueur->echangerApparence(*carte.joueur);
             delete carte.joueur;
+            if (joueur->isTirEnCours() && nbObjets > 0 && carte.nbObjets > 0) {
+                carte.objets[0]->setIsVisible(objets[0]->getIsVisible());
+                carte.objets[0]->setPosition(objets[0]->getPosition());
+            }
         } else {
             delete joueur;
             joueur = carte.joueur;
@@ -198,7 +231,7 @@ bool MainWindow::rechargerMonde()
         carte.joueur = nullptr;
         blocJoueurLu = nouveauBloc;
 
-        // 5.
+        // 7.
         for (int i = 0; i < nbObjets; ++i) {
             delete objets[i];
             objets[i] = nullptr;
@@ -212,33 +245,48 @@ bool MainWindow::rechargerMonde()
         vuePrincipale->changerMonde(joueur, tailleTerrainX, tailleTerrainY, objets.data(), nbObjets);
         minicarte->changerMonde(joueur, tailleTerrainX, tailleTerrainY, objets.data(), nbObjets);
 
-        // 6.
+        // 8.
         if (!joueurGarde) {
             barreVitesse->setValue(static_cast<int>(double(joueur->getVitesse()) * 100.0 / 6.0));
             barreMunitions->setValue(joueur->getMunitions());
             barreCharge->setValue(joueur->getChargePourcent());
         }
 
-        // 7. A file that changed while it was being read is read again at
-        // the next look.
-        empreintes = empreintesMonde();
-        for (auto it = empreintes.begin(); it != empreintes.end(); ++it)
-            it.value() = empreintesAvantLecture.value(it.key(), it.value());
+        // 9. A file that changed since the states were taken is read again
+        // at the next look.
+        etatsLus = etatsMonde(&etatsAvantLecture);
         surveillerMonde();
 
-        // 8.
         journal() << "+ Rechargement du monde : OK";
         if (QStatusBar *barre = findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly))
             barre->showMessage(QStringLiteral("Monde rechargé."), dureeMessageRechargementMs);
         pris = true;
     }
 
-    // 9.
+    // 10.
     if (enCours)
         lancementPartie();
     vuePrincipale->updateGL();
     minicarte->updateGL();
     return pris;
+}
+
+// The first file of a world just read that may have been caught in the
+// middle of a save (see Objet::fichierPeutEtreInacheve): the map when it
+// changed while it was read, or gave no player while written too recently;
+// then each object's and the player's files. Empty when there is none.
+QString MainWindow::fichierInacheve(const Carte &carte, const EtatFichier &etatCarte) const
+{
+    const QString cheminCarte = QFileInfo(QLatin1String(fichierCarte)).absoluteFilePath();
+    if (carte.fichierOuvert && (!fichierInchange(etatCarte, cheminCarte) || (!carte.joueur && etatCarte.recent())))
+        return QLatin1String(fichierCarte);
+    for (int i = 0; i < carte.nbObjets; ++i)
+        if (const Objet *o = carte.objets[std::size_t(i)]) {
+            const QString f = o->fichierPeutEtreInacheve();
+            if (!f.isEmpty())
+                return f;
+        }
+    return carte.joueur ? carte.joueur->fichierPeutEtreInacheve() : QString();
 }
 
 void MainWindow::montrerEchecRechargement(const QString &message)
@@ -256,10 +304,12 @@ void MainWindow::montrerEchecRechargement(const QString &message)
 // The map, every mesh and picture of the world, and the folders holding
 // them: an editor that writes a new file and renames it over the old one
 // leaves the old file's watch behind, and only its folder sees the new one.
-QHash<QString, QString> MainWindow::empreintesMonde() const
+// A state whose dates cannot be trusted yet carries the content's digest.
+// States found in 'dejaPris' are taken from there.
+QHash<QString, EtatFichier> MainWindow::etatsMonde(const QHash<QString, EtatFichier> *dejaPris) const
 {
     QStringList fichiers{QLatin1String(fichierCarte)};
-    for (const char *image : imagesDesVues)
+    for (const char *image : imagesVue)
         fichiers << QLatin1String(image);
     for (int i = 0; i < nbObjets; ++i)
         if (objets[i])
@@ -267,21 +317,42 @@ QHash<QString, QString> MainWindow::empreintesMonde() const
     if (joueur)
         fichiers << joueur->getFichierMesh() << joueur->getFichierTexture();
 
-    QHash<QString, QString> resultat;
+    QHash<QString, EtatFichier> resultat;
     for (const QString &fichier : fichiers) {
         if (fichier.isEmpty())
             continue;
         const QString chemin = QFileInfo(fichier).absoluteFilePath();
-        if (!resultat.contains(chemin))
-            resultat.insert(chemin, empreinteFichier(chemin));
+        if (resultat.contains(chemin))
+            continue;
+        const auto pris = dejaPris ? dejaPris->constFind(chemin) : QHash<QString, EtatFichier>::const_iterator();
+        resultat.insert(chemin, dejaPris && pris != dejaPris->cend() ? pris.value()
+                                                                     : etatFichier(chemin, Condense::SiDouteux));
     }
     return resultat;
+}
+
+// Whether a file of the world is no longer as it was when last read. The
+// states of files found unchanged are taken again, so that a state whose
+// dates have grown old enough is trusted from then on (its file is no
+// longer read through for its digest at every look).
+bool MainWindow::mondeModifieSurDisque()
+{
+    for (auto it = etatsLus.cbegin(); it != etatsLus.cend(); ++it)
+        if (!fichierInchange(it.value(), it.key()))
+            return true;
+    for (auto it = etatsLus.begin(); it != etatsLus.end(); ++it)
+        if (it.value().douteux()) {
+            const EtatFichier maintenant = etatFichier(it.key(), Condense::SiDouteux);
+            if (!maintenant.douteux())
+                it.value() = maintenant;
+        }
+    return false;
 }
 
 void MainWindow::surveillerMonde()
 {
     QSet<QString> voulus;
-    for (auto it = empreintes.cbegin(); it != empreintes.cend(); ++it) {
+    for (auto it = etatsLus.cbegin(); it != etatsLus.cend(); ++it) {
         const QFileInfo info(it.key());
         if (info.exists() && !info.isDir())
             voulus.insert(it.key());
@@ -309,7 +380,7 @@ void MainWindow::surveillerMonde()
 
 void MainWindow::changementSurDisque()
 {
-    minuterieRechargement->start();
+    minuterieRechargement->start(delaiCalmeMs);
 }
 
 // Once the files are quiet: the world is read again when one of its files is
@@ -318,7 +389,7 @@ void MainWindow::changementSurDisque()
 // F5 has read already. The watches are renewed either way.
 void MainWindow::rechargementAutomatique()
 {
-    if (empreintesMonde() != empreintes)
+    if (mondeModifieSurDisque())
         rechargerMonde();
     surveillerMonde();
 }

@@ -1,8 +1,7 @@
 #include "chargeurmesh.h"
 
+#include "lecturefichier.h"
 #include "nombres.h"
-
-#include <QFile>
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
@@ -1315,23 +1314,18 @@ MeshLu analyserMeshEnParties(const char *donnees, std::size_t taille, bool isTex
 
 MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap)
 {
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Read into memory of our own rather than mapped: a file another program
+    // truncates or rewrites while it is read cannot pull pages from under the
+    // loader.
+    const FichierLu contenu = lireFichier(fichier);
+    if (!contenu.ouvert) {
         MeshLu lu;
+        lu.etatLu = contenu.avant;
         lu.diagnostic.raison = QString::fromUtf8("le fichier ne peut pas être ouvert");
         return lu;
     }
-    // A regular file is mapped; anything that cannot be (an empty file, a
-    // device) is read.
-    const qint64 taille = f.size();
-    if (taille > 0) {
-        if (uchar *vue = f.map(0, taille)) {
-            MeshLu lu = analyserMesh(reinterpret_cast<const char *>(vue),
-                                     static_cast<std::size_t>(taille), isTextureUVmap);
-            f.unmap(vue);
-            return lu;
-        }
-    }
-    const QByteArray contenu = f.readAll();
-    return analyserMesh(contenu.constData(), static_cast<std::size_t>(contenu.size()), isTextureUVmap);
+    MeshLu lu = analyserMesh(contenu.donnees(), contenu.taille, isTextureUVmap);
+    lu.etatLu = contenu.avant;
+    lu.lectureStable = contenu.stable;
+    return lu;
 }

@@ -1,6 +1,7 @@
 #ifndef VORLANE_CHARGEURMESH_H
 #define VORLANE_CHARGEURMESH_H
 
+#include "lecturefichier.h"
 #include "objet.h"
 
 #include <QByteArray>
@@ -33,6 +34,10 @@ struct MeshLu
     std::vector<NormaleFace> normalesFaces;
     // Set when resultat is not Ok: the line at fault and why.
     DiagnosticMesh diagnostic;
+    // The file's state just before it was read, and whether the reading is
+    // its whole content (false: the file changed while it was read).
+    EtatFichier etatLu;
+    bool lectureStable = true;
 };
 
 // Reads a mesh file.

@@ -2,6 +2,7 @@
 
 #include "chargeurmesh.h"
 #include "journal.h"
+#include "lecturefichier.h"
 #include "tempschargement.h"
 
 #include <QDateTime>
@@ -22,14 +23,13 @@ quint64 nouveauNumeroLecture()
 }
 
 // The readings made by every map read of this thread that objects still
-// hold, with the file's fingerprint taken just before each: a map read again
-// (a reload) takes the reading of a file unchanged since then instead of
-// reading it once more.
+// hold: a map read again (a reload) takes the reading of a file unchanged
+// since it was read (its state then is in the reading) instead of reading
+// it once more.
 struct LectureGardee
 {
     std::weak_ptr<const MeshLu> lu;
     quint64 numero = 0;
-    QString empreinte;
 };
 QHash<QString, LectureGardee> &lecturesGardees()
 {
@@ -45,16 +45,6 @@ const MeshLu &meshVide()
 }
 
 } // namespace
-
-QString empreinteFichier(const QString &chemin)
-{
-    const QFileInfo info(chemin);
-    if (!info.exists())
-        return QStringLiteral("absent");
-    return QString::number(info.size()) + QLatin1Char('@') +
-           QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/') +
-           QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
-}
 
 LectureCommune::LectureCommune() : precedente(lectureActive)
 {
@@ -85,18 +75,20 @@ std::shared_ptr<const MeshLu> LectureCommune::lire(const QString &fichier, bool 
         return trouvee->lu;
     }
 
-    // 2. Read by an earlier map read, still held, and the file unchanged
-    //    since; otherwise read now.
-    const QString empreinte = empreinteFichier(fichier);
+    // 2. Read by an earlier map read, still held, complete, and the file
+    //    unchanged since (a reading made while the file's dates could not
+    //    tell a later write apart is never taken again); otherwise read now.
     QHash<QString, LectureGardee> &gardees = lecturesGardees();
     Lecture lecture;
     const LectureGardee gardee = gardees.value(cle);
-    lecture.lu = gardee.empreinte == empreinte ? gardee.lu.lock() : nullptr;
+    lecture.lu = gardee.lu.lock();
+    if (lecture.lu && !(lecture.lu->lectureStable && fichierInchange(lecture.lu->etatLu, fichier)))
+        lecture.lu = nullptr;
     if (lecture.lu) {
         *numero = gardee.numero;
     } else {
         lecture.lu = lireSeul();
-        gardees.insert(cle, LectureGardee{lecture.lu, *numero, empreinte});
+        gardees.insert(cle, LectureGardee{lecture.lu, *numero});
     }
     lecture.numero = *numero;
     lectureActive->lectures.insert(cle, lecture);
@@ -208,6 +200,20 @@ void Objet::chargerMesh()
     }
 }
 
+QString Objet::fichierPeutEtreInacheve() const
+{
+    if (meshLu) {
+        const MeshLu &lu = *meshLu;
+        const bool refuseRecent = lu.resultat != MeshLu::Ok && lu.resultat != MeshLu::NonOuvert &&
+                                  lu.etatLu.recent();
+        if (!lu.lectureStable || refuseRecent)
+            return fichierMesh;
+    }
+    if (!textureStable || (!textureChargee && textureRecente))
+        return fichierTexture;
+    return QString();
+}
+
 void Objet::echangerApparence(Objet &autre)
 {
     std::swap(fichierMesh, autre.fichierMesh);
@@ -229,6 +235,8 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(imageTextureGL, autre.imageTextureGL);
     std::swap(idTexture, autre.idTexture);
     std::swap(textureChargee, autre.textureChargee);
+    std::swap(textureStable, autre.textureStable);
+    std::swap(textureRecente, autre.textureRecente);
     std::swap(texturesParContexte, autre.texturesParContexte);
     std::swap(groupesTampons, autre.groupesTampons);
 }

@@ -91,6 +91,13 @@ public:
     const QImage &getImageTextureGL() const { return imageTextureGL; }
     unsigned int getIdTexture() const { return idTexture; }
 
+    // A file of the object that may have been caught in the middle of a
+    // save: it changed while it was read, or it was refused while it had
+    // been written too recently for its date to say it was finished (within
+    // margeDatesMs of the read). Empty when neither: what was read is what
+    // the file holds.
+    QString fichierPeutEtreInacheve() const;
+
     // Reads fichierMesh into the per-face arrays; logs the outcome.
     void chargerMesh();
     // Reads fichierTexture and keeps a GL-ordered copy; logs the outcome.
@@ -185,6 +192,8 @@ protected:
     QImage imageTextureGL;
     unsigned int idTexture = 0;
     bool textureChargee = false;
+    bool textureStable = true;     // the picture did not change while it was read
+    bool textureRecente = false;   // its date was within margeDatesMs of the read
     // One texture name per GL context that uploaded the image, so that each
     // view binds a name of its own context, shared or not.
     QHash<const void *, unsigned int> texturesParContexte;
@@ -194,19 +203,14 @@ protected:
     QSet<quint64> groupesTampons;
 };
 
-// What tells a file's content apart without reading it: whether it is
-// there, its size, and the dates of its content and of its entry (a file
-// renamed over it, a change the content's date does not show), to the
-// millisecond.
-QString empreinteFichier(const QString &chemin);
-
 // While one lives (on the thread that made it), objects that read the same
 // mesh file (the same absolute path) the same way (with or without texture
 // coordinates) share one reading of it: a world whose objects use one large
 // mesh reads it once and holds its faces once. A map read makes one. A file
 // that an earlier map read of the thread read, whose reading objects still
 // hold, and that has not changed since (same size, same dates of content
-// and entry, to the millisecond) is not read again: a reload after a change
+// and entry, to the millisecond, and a reading made when those dates were
+// already old enough to be trusted: see EtatFichier) is not read again: a reload after a change
 // of one file reads that file only. Each object still logs its own loading
 // line.
 class LectureCommune

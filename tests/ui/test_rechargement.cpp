@@ -7,7 +7,9 @@
 #include "outils.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -124,9 +126,66 @@ void recharger(const FenetreTest &f, const CaptureJournal &capture, const QStrin
 void ajouterDeclenchements()
 {
     QTest::addColumn<QString>("comment");
-    QTest::newRow("F5") << "F5";
-    QTest::newRow("menu") << "menu";
-    QTest::newRow("surveillance") << "surveillance";
+    QTest::addColumn<bool>("tampons");
+    for (const bool tampons : {false, true})
+        for (const char *comment : {"F5", "menu", "surveillance"})
+            QTest::addRow("%s, %s", comment, tampons ? "tampons" : "memoire") << comment << tampons;
+}
+
+// The way objects are drawn for a row: from memory, as on a software
+// renderer, or from vertex buffers, as on a graphics card (where a buffer
+// kept from an old reading would show the old faces). Back to memory when
+// the row ends.
+auto dessinerDepuis(bool tampons)
+{
+    Objet::setTamponsForces(tampons);
+    return qScopeGuard([] { Objet::setTamponsForces(false); });
+}
+
+// Waits until the program has looked at its files after everything written
+// so far: a file of no world is written last in the world's folder, and the
+// wait ends once the watcher has told of it and the quiet delay after it has
+// run out, with its check. Notices of earlier writes came before it.
+void attendreLeCalme(const FenetreTest &f)
+{
+    QFileSystemWatcher *surveillant = f->findChild<QFileSystemWatcher *>();
+    QTimer *minuterie = f.enfant<QTimer>("minuterieRechargement");
+    QVERIFY(surveillant && minuterie);
+    bool vu = false;
+    int finsApres = 0;
+    const auto connexionVue = QObject::connect(surveillant, &QFileSystemWatcher::directoryChanged, [&] {
+        vu = true;
+        finsApres = 0;
+    });
+    const auto connexionFin = QObject::connect(minuterie, &QTimer::timeout, [&] { ++finsApres; });
+    static int rang = 0;
+    outils::ecrire(f.dossier.filePath(QStringLiteral("temoin-%1.tmp").arg(++rang)), "x");
+    QTRY_VERIFY_WITH_TIMEOUT(vu && finsApres > 0 && !minuterie->isActive(), 10000);
+    QObject::disconnect(connexionVue);
+    QObject::disconnect(connexionFin);
+}
+
+// The share of a picture's pixels that have the hue.
+double partDeTeinte(const QImage &image, const QString &t)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += rendu::teinte(image.pixel(x, y)) == t;
+    return double(n) / double(image.width() * image.height());
+}
+
+// Charges the weapon until the shot leaves, then lets the projectile fly
+// 'vols' ticks.
+void tirer(const FenetreTest &f, int vols)
+{
+    Personnage *joueur = f->getJoueur();
+    joueur->setBoutonDroit(true);
+    for (int i = 0; i < 200 && !joueur->isTirEnCours(); ++i)
+        f.cycle(1);
+    joueur->setBoutonDroit(false);
+    QVERIFY(joueur->isTirEnCours());
+    f.cycle(vols);
 }
 
 // Resident memory of the process, in kB. What the allocator holds free is
@@ -196,6 +255,12 @@ private slots:
     void echecGardeLeMonde();
     void rienARelirePourUnAutreFichier();
     void centRechargementsSansFuite();
+    void tirEnVolPendantLeRechargement_data();
+    void tirEnVolPendantLeRechargement();
+    void blocDuProjectileChange_data();
+    void blocDuProjectileChange();
+    void imagesDesVuesRemplacees();
+    void rechargementPendantLAide();
 };
 
 void TestRechargement::actionDuMenuFichier()
@@ -220,6 +285,8 @@ void TestRechargement::carteModifieeDeplaceUnObjet_data()
 void TestRechargement::carteModifieeDeplaceUnObjet()
 {
     QFETCH(QString, comment);
+    QFETCH(bool, tampons);
+    const auto remettre = dessinerDepuis(tampons);
     CaptureJournal capture;
     FenetreTest f(joueurFaceALaCaisse());
     activer(f);
@@ -257,8 +324,8 @@ void TestRechargement::uneSeuleRelectureParEnregistrement()
     enregistrer("14");
     QTRY_COMPARE_WITH_TIMEOUT(capture.compter(ligneSucces), 1, 10000);
     QCOMPARE(f->getObjet(1)->getPosition().y, 14.0f);
-    // Long enough for any second notice of the same save to have come.
-    QTest::qWait(1500);
+    // Every notice of the same save has been looked at.
+    attendreLeCalme(f);
     QCOMPARE(capture.compter(ligneSucces), 1);
     // The watch is still there for the next save.
     enregistrer("5");
@@ -270,15 +337,20 @@ void TestRechargement::meshEtImageRemplaces_data()
 {
     QTest::addColumn<QString>("remplace");
     QTest::addColumn<QString>("comment");
-    for (const char *remplace : {"mesh", "image"})
-        for (const char *comment : {"F5", "surveillance"})
-            QTest::addRow("%s, %s", remplace, comment) << remplace << comment;
+    QTest::addColumn<bool>("tampons");
+    for (const bool tampons : {false, true})
+        for (const char *remplace : {"mesh", "image"})
+            for (const char *comment : {"F5", "surveillance"})
+                QTest::addRow("%s, %s, %s", remplace, comment, tampons ? "tampons" : "memoire")
+                    << remplace << comment << tampons;
 }
 
 void TestRechargement::meshEtImageRemplaces()
 {
     QFETCH(QString, remplace);
     QFETCH(QString, comment);
+    QFETCH(bool, tampons);
+    const auto remettre = dessinerDepuis(tampons);
     CaptureJournal capture;
     FenetreTest f(joueurFaceALaCaisse());
     activer(f);
@@ -419,9 +491,15 @@ void TestRechargement::echecGardeLeMonde_data()
     QTest::addColumn<QString>("cas");
     QTest::addColumn<QString>("comment");
     QTest::addColumn<QString>("message");
-    for (const char *comment : {"F5", "surveillance"}) {
-        QTest::addRow("carte supprimee, %s", comment) << "supprimee" << comment << "introuvable ou illisible";
-        QTest::addRow("bloc joueur retire, %s", comment) << "sans joueur" << comment << "aucun bloc joueur";
+    QTest::addColumn<bool>("tampons");
+    for (const bool tampons : {false, true}) {
+        const char *dessin = tampons ? "tampons" : "memoire";
+        for (const char *comment : {"F5", "surveillance"}) {
+            QTest::addRow("carte supprimee, %s, %s", comment, dessin)
+                << "supprimee" << comment << "introuvable ou illisible" << tampons;
+            QTest::addRow("bloc joueur retire, %s, %s", comment, dessin)
+                << "sans joueur" << comment << "aucun bloc joueur" << tampons;
+        }
     }
 }
 
@@ -430,6 +508,8 @@ void TestRechargement::echecGardeLeMonde()
     QFETCH(QString, cas);
     QFETCH(QString, comment);
     QFETCH(QString, message);
+    QFETCH(bool, tampons);
+    const auto remettre = dessinerDepuis(tampons);
     CaptureJournal capture;
     FenetreTest f(joueurFaceALaCaisse());
     activer(f);
@@ -481,7 +561,7 @@ void TestRechargement::rienARelirePourUnAutreFichier()
     outils::ecrire(f.dossier.filePath(QStringLiteral(".listeObjetsMap.txt.swp")), "x");
     QVERIFY(QDir(f.dossier.path()).mkdir(QStringLiteral("captures")));
     outils::ecrire(f.dossier.filePath(QStringLiteral("textures/autre.png")), "y");
-    QTest::qWait(1500);
+    attendreLeCalme(f);
     QCOMPARE(capture.compter(ligneSucces), 0);
     QCOMPARE(capture.lignesCommencantPar(QStringLiteral("+ Chargement fichier")).size(), 0);
 }
@@ -554,6 +634,140 @@ void TestRechargement::centRechargementsSansFuite()
              qPrintable(QStringLiteral("%1 kB apres le premier, %2 kB apres le centieme")
                             .arg(apresLePremier)
                             .arg(apresLeCentieme)));
+}
+
+void TestRechargement::tirEnVolPendantLeRechargement_data()
+{
+    QTest::addColumn<bool>("joueurChange");
+    QTest::newRow("joueur garde") << false;
+    QTest::newRow("bloc du joueur change") << true;
+}
+
+// A shot in flight goes on in the new world when the player stays: the new
+// projectile takes over where the old one flew, shown, and hits the crate.
+// A new player has fired nothing: the projectile is as the map says.
+void TestRechargement::tirEnVolPendantLeRechargement()
+{
+    QFETCH(bool, joueurChange);
+    CaptureJournal capture;
+    FenetreTest f(joueurFaceALaCaisse());
+    f->arretPartie();
+    tirer(f, 2);
+    const Vecteur enVol = f->getObjet(0)->getPosition();
+    QVERIFY(f->getObjet(0)->getIsVisible());
+
+    if (joueurChange)
+        modifierCarte(f, blocJoueur, "vitesseJoueur", "2");
+    QVERIFY(f->rechargerMonde());
+    f->arretPartie();
+
+    Objet *projectile = f->getObjet(0);
+    if (joueurChange) {
+        QVERIFY(!f->getJoueur()->isTirEnCours());
+        QVERIFY(!projectile->getIsVisible());
+        return;
+    }
+    QVERIFY(f->getJoueur()->isTirEnCours());
+    QVERIFY(projectile->getIsVisible());
+    QCOMPARE(projectile->getPosition().x, enVol.x);
+    QCOMPARE(projectile->getPosition().y, enVol.y);
+    QCOMPARE(projectile->getPosition().z, enVol.z);
+    const int finsAvant = capture.compter(QStringLiteral("Fin tir "));
+    for (int i = 0; i < 100 && f->getJoueur()->isTirEnCours(); ++i)
+        f.cycle(1);
+    QCOMPARE(capture.compter(QStringLiteral("Fin tir ")), finsAvant + 1);
+    QVERIFY(f->getObjet(1)->getEstTouche());
+}
+
+void TestRechargement::blocDuProjectileChange_data()
+{
+    QTest::addColumn<QString>("changement");
+    QTest::newRow("rendu visible") << "visible";
+    QTest::newRow("autre mesh") << "mesh";
+    QTest::newRow("autre premier objet") << "premier";
+}
+
+// The first object of the map read again is the projectile, as the map now
+// gives it: shown or hidden, with its mesh; fired, it is what flies.
+void TestRechargement::blocDuProjectileChange()
+{
+    QFETCH(QString, changement);
+    FenetreTest f(joueurFaceALaCaisse());
+    f->arretPartie();
+    QByteArray carte = lire(cheminCarte(f));
+    if (changement == QLatin1String("visible")) {
+        carte = carteModifiee(carte, "nomObjet=projectile\n", "isVisible", "1");
+    } else if (changement == QLatin1String("mesh")) {
+        mondetest::ecrireBoite(f.dossier.filePath(QStringLiteral("meshes/grand.obj")), 1, 1, 1);
+        carte = carteModifiee(carte, "nomObjet=projectile\n", "fichierMesh", "meshes/grand.obj");
+    } else {
+        // The green crate's block moved to the front.
+        const int debut = carte.indexOf("!NouvelObjet\nnomObjet=caisse verte");
+        const int fin = carte.indexOf("!FinObjet\n", debut) + 10;
+        const QByteArray bloc = carte.mid(debut, fin - debut);
+        carte.remove(debut, fin - debut);
+        carte.insert(carte.indexOf("!NouvelObjet"), bloc);
+    }
+    outils::ecrire(cheminCarte(f), carte);
+    QVERIFY(f->rechargerMonde());
+    f->arretPartie();
+
+    Objet *premier = f->getObjet(0);
+    const QString nom = changement == QLatin1String("premier") ? QStringLiteral("caisse verte")
+                                                                : QStringLiteral("projectile");
+    QCOMPARE(premier->getNomObjet(), nom);
+    // As its block says: the green crate is shown, the projectile hidden
+    // unless made visible.
+    QCOMPARE(premier->getIsVisible(), changement != QLatin1String("mesh"));
+    if (changement == QLatin1String("mesh"))
+        QCOMPARE(premier->getFichierMesh(), QStringLiteral("meshes/grand.obj"));
+
+    tirer(f, 1);
+    const Vecteur depart = premier->getPosition();
+    f.cycle(1);
+    QVERIFY(premier->getIsVisible());
+    QVERIFY(premier->getPosition().x != depart.x || premier->getPosition().y != depart.y);
+}
+
+// A picture of pics/ saved again shows in both views after the reload.
+void TestRechargement::imagesDesVuesRemplacees()
+{
+    FenetreTest f(joueurFaceALaCaisse());
+    f->arretPartie();
+    OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};
+    for (OpenGLWidget *vue : vues)
+        QVERIFY2(partDeTeinte(rendu::image(vue), QStringLiteral("M")) < 0.01, qPrintable(vue->getNom()));
+
+    mondetest::ecrireTexture(f.dossier.filePath(QStringLiteral("pics/floor.png")), QColor(255, 0, 255));
+    QVERIFY(f->rechargerMonde());
+    f->arretPartie();
+    // The floor fills much of either view.
+    for (OpenGLWidget *vue : vues)
+        QVERIFY2(partDeTeinte(rendu::image(vue), QStringLiteral("M")) > 0.1, qPrintable(vue->getNom()));
+}
+
+// A reload while the controls dialog is open leaves the game waiting for
+// it, and the game goes on once the dialog is closed.
+void TestRechargement::rechargementPendantLAide()
+{
+    CaptureJournal capture;
+    FenetreTest f;
+    activer(f);
+    QVERIFY(f->getTimerJeu()->isActive());
+    QTest::keyClick(f.get(), Qt::Key_F1);
+    QDialog *aide = f->findChild<QDialog *>(QStringLiteral("dialogueCommandes"));
+    QVERIFY(aide && aide->isVisible());
+    QVERIFY(!f->getTimerJeu()->isActive());
+
+    modifierCarte(f, blocCaisseRouge, "posY", "14");
+    QTRY_COMPARE_WITH_TIMEOUT(capture.compter(ligneSucces), 1, 10000);
+    QCOMPARE(f->getObjet(1)->getPosition().y, 14.0f);
+    QVERIFY(aide->isVisible());
+    QVERIFY(!f->getTimerJeu()->isActive());
+    QVERIFY(!f->getTimerFPS()->isActive());
+
+    aide->reject();
+    QVERIFY(f->getTimerJeu()->isActive());
 }
 
 QTEST_MAIN(TestRechargement)

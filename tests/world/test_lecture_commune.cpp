@@ -2,12 +2,14 @@
 // it; a map read again takes the readings still held of files that did not
 // change since, and reads again the files that did.
 #include "capturejournal.h"
+#include "lecturefichier.h"
 #include "objet.h"
 #include "outils.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -91,6 +93,12 @@ void TestLectureCommune::relecture_data()
     QTest::addColumn<char>("x");        // the first vertex's x after the second read
 
     QTest::newRow("fichier inchangé") << QStringLiteral("aucun") << true << '0';
+    // Saved again at the same size within one tick of a file system that
+    // keeps dates to 2 s (FAT): size and dates are the same, only the
+    // content tells; a reading made while the dates were that fresh is not
+    // taken again.
+    QTest::newRow("réécrit dans la même tranche de dates") << QStringLiteral("meme tranche") << false << '7';
+    QTest::newRow("lu frais, inchangé") << QStringLiteral("frais") << false << '0';
     QTest::newRow("contenu réécrit, même taille") << QStringLiteral("contenu") << false << '7';
     QTest::newRow("date seule") << QStringLiteral("date") << false << '0';
     QTest::newRow("fichier supprimé") << QStringLiteral("supprime") << false << '0';
@@ -104,6 +112,18 @@ void TestLectureCommune::relecture()
     QFETCH(char, x);
     QTemporaryDir dossier;
     const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
+    const bool frais = changement == QLatin1String("meme tranche") || changement == QLatin1String("frais");
+    if (frais) {
+        simulerResolutionDates(2000);
+        // The first read and the save again fall within one 2 s tick.
+        while (QDateTime::currentMSecsSinceEpoch() % 2000 > 500)
+            QTest::qWait(20);
+        outils::ecrire(a, triangle('0'));
+    } else {
+        // Dates old enough to be trusted: written a minute ago.
+        QVERIFY(decalerDate(a, -60));
+    }
+    const auto remettre = qScopeGuard([] { simulerResolutionDates(0); });
 
     std::unique_ptr<Objet> ancien;
     {
@@ -111,7 +131,10 @@ void TestLectureCommune::relecture()
         ancien = objet(a);
     }
     const quint64 numero = ancien->getNumeroLecture();
-    if (changement == QLatin1String("contenu")) {
+    if (changement == QLatin1String("meme tranche")) {
+        outils::ecrire(a, triangle('7'));
+        QCOMPARE(QDateTime::currentMSecsSinceEpoch() / 2000, QFileInfo(a).lastModified().toMSecsSinceEpoch() / 2000);
+    } else if (changement == QLatin1String("contenu")) {
         outils::ecrire(a, triangle('7'));
         QVERIFY(decalerDate(a, 2));  // a date of its own, even within the same millisecond
     } else if (changement == QLatin1String("date")) {

@@ -1,0 +1,166 @@
+// A file's state from its directory entry, and a whole file read safely
+// while other programs may be writing it.
+#include "lecturefichier.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <atomic>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+std::atomic<qint64> resolutionDates{0};
+
+// A date as a file system keeping them to the simulated resolution has it.
+qint64 arrondirDate(qint64 ms)
+{
+    const qint64 r = resolutionDates.load();
+    if (r <= 0)
+        return ms;
+    return ms - ((ms % r) + r) % r;
+}
+
+// The file's number on its file system (its device and inode), 0 where
+// there is none to read.
+quint64 identiteDe(const QString &chemin)
+{
+#if defined(Q_OS_UNIX)
+    struct stat st;
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return 0;
+    return (quint64(st.st_dev) << 40) ^ quint64(st.st_ino);
+#else
+    Q_UNUSED(chemin);
+    return 0;
+#endif
+}
+
+QByteArray condenseDe(const QString &chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash h(QCryptographicHash::Md5);
+    if (!h.addData(&f))
+        return QByteArray();
+    // Never empty for a file that could be read, so that "no digest" stays
+    // apart from the digest of an empty file.
+    return QByteArray("md5:") + h.result();
+}
+
+// Reads up to 'taille' bytes into 'octets'; how many came.
+std::size_t lireJusqua(QFile &f, char *octets, std::size_t taille)
+{
+    constexpr qint64 morceauMax = qint64(1) << 30;
+    std::size_t lus = 0;
+    while (lus < taille) {
+        const qint64 n = f.read(octets + lus, std::min<qint64>(morceauMax, qint64(taille - lus)));
+        if (n <= 0)
+            break;
+        lus += std::size_t(n);
+    }
+    return lus;
+}
+
+} // namespace
+
+bool EtatFichier::douteux() const
+{
+    return existe && dateContenu > prise - margeDatesMs;
+}
+
+bool EtatFichier::recent() const
+{
+    return douteux() && dateContenu <= prise + margeDatesMs;
+}
+
+bool EtatFichier::memeEtat(const EtatFichier &autre) const
+{
+    if (existe != autre.existe)
+        return false;
+    if (!existe)
+        return true;
+    if (identite != autre.identite || taille != autre.taille || dateContenu != autre.dateContenu ||
+        dateEntree != autre.dateEntree)
+        return false;
+    return condense.isEmpty() || autre.condense.isEmpty() || condense == autre.condense;
+}
+
+EtatFichier etatFichier(const QString &chemin, Condense condense)
+{
+    EtatFichier etat;
+    etat.prise = QDateTime::currentMSecsSinceEpoch();
+    const QFileInfo info(chemin);
+    if (!info.exists())
+        return etat;
+    etat.existe = true;
+    etat.identite = identiteDe(chemin);
+    etat.taille = info.size();
+    etat.dateContenu = arrondirDate(info.lastModified().toMSecsSinceEpoch());
+    etat.dateEntree = arrondirDate(info.metadataChangeTime().toMSecsSinceEpoch());
+    if (condense == Condense::SiDouteux && etat.douteux() && !info.isDir())
+        etat.condense = condenseDe(chemin);
+    return etat;
+}
+
+bool fichierInchange(const EtatFichier &avant, const QString &chemin)
+{
+    if (!avant.douteux())
+        return avant.memeEtat(etatFichier(chemin));
+    if (avant.condense.isEmpty())
+        return false;
+    EtatFichier maintenant = etatFichier(chemin);
+    if (!avant.memeEtat(maintenant))
+        return false;
+    maintenant.condense = condenseDe(chemin);
+    return maintenant.condense == avant.condense;
+}
+
+void simulerResolutionDates(qint64 ms)
+{
+    resolutionDates = std::max<qint64>(ms, 0);
+}
+
+// 1. The state before; the file opened (a folder is not a file to read).
+// 2. As many bytes as its size then, into memory of our own.
+// 3. Stable when they all came, no byte follows them, and the state after
+//    is the state before.
+FichierLu lireFichier(const QString &chemin, const std::function<void()> &apresOuverture)
+{
+    FichierLu lu;
+    // 1.
+    lu.avant = etatFichier(chemin);
+    QFile f(chemin);
+    if (QFileInfo(chemin).isDir() || !f.open(QIODevice::ReadOnly))
+        return lu;
+    lu.ouvert = true;
+    if (apresOuverture)
+        apresOuverture();
+
+    // 2. A file that is not a regular one (a pipe, a device) has no size to
+    //    trust: it is read to its end.
+    const qint64 attendue = lu.avant.existe ? std::max<qint64>(lu.avant.taille, 0) : 0;
+    if (f.isSequential()) {
+        const QByteArray tout = f.readAll();
+        lu.taille = std::size_t(tout.size());
+        lu.octets.reset(new char[lu.taille + 1]);
+        std::copy(tout.constBegin(), tout.constEnd(), lu.octets.get());
+        lu.stable = true;
+        return lu;
+    }
+    lu.octets.reset(new char[std::size_t(attendue) + 1]);
+    lu.taille = lireJusqua(f, lu.octets.get(), std::size_t(attendue));
+
+    // 3.
+    char suivant = 0;
+    const bool plusLong = f.read(&suivant, 1) > 0;
+    lu.stable = lu.taille == std::size_t(attendue) && !plusLong && lu.avant.memeEtat(etatFichier(chemin));
+    return lu;
+}
