@@ -15,10 +15,6 @@
 #include <cmath>
 #include <cstdio>
 
-const char *const imagesVue[5] = {"pics/metalGun1.png", "pics/metalGun2.png", "pics/floor.png",
-                                  "pics/whisp.png", "pics/vueInactive.png"};
-const char *const sonDuTir = "sounds/light_torpedo_low.wav";
-
 namespace {
 
 // The start of the map loader's line for a block that builds no object.

@@ -1,6 +1,7 @@
 #ifndef VORLANE_VERIFICATION_H
 #define VORLANE_VERIFICATION_H
 
+#include "fichiersvue.h"
 #include "vecteur.h"
 
 #include <QList>
@@ -79,9 +80,8 @@ struct RapportMonde
     int nbObjetsRefuses() const;
 };
 
-// The pictures the views load from the world folder, and the shot's sound.
-extern const char *const imagesVue[5];
-extern const char *const sonDuTir;
+// The pictures the views load from the world folder, and the shot's sound,
+// are those of fichiersvue.h.
 
 // --- The single checks, as the program's own rules define them -------------
 
