@@ -4,6 +4,7 @@
 #include "personnage.h"
 
 #include <QKeyEvent>
+#include <optional>
 
 namespace {
 
@@ -32,23 +33,54 @@ template <size_t N> int chercher(const Touche (&table)[N], quint32 code)
     return -1;
 }
 
-// Code 0 is what an event made by a program (tests, input methods) carries:
-// no place. On macOS it is also the A place; there that key walks by its
-// letter only (it prints Q, and walks left, on a French keyboard).
+// A key that prints a character (a letter, a digit, a sign), as opposed to
+// one that prints nothing (Ctrl, Shift, Escape, the arrows): Qt codes the
+// former by the character and the latter from Qt::Key_Escape up.
+bool toucheDeCaractere(int touche)
+{
+    return touche > 0 && touche < Qt::Key_Escape;
+}
+
+// The key's place in the platform's numbering, taken where the platform's Qt
+// puts it, or nothing for an event without one. An event made by a program
+// (tests, input methods) carries 0 in every native field: no place.
+// - X11, Wayland and Windows: the scan code (the XKB key code, the set-1
+//   code).
+// - macOS: the virtual key (kVK_*). The scan code there says nothing of the
+//   place: Qt 5 puts 1 in it for every key from the keyboard, Qt 6 puts 0.
+//   Virtual key 0 is both the A place and a program's event. With Qt 5 the
+//   scan code tells them apart (1 from the keyboard, 0 from a program), for a
+//   key that prints a character: one that prints nothing is never at the A
+//   place, whatever fields its event left empty. With Qt 6 nothing does, and
+//   that key walks by its letter only (it prints Q, and walks left, on a
+//   French keyboard).
+std::optional<quint32> codeDePlace(const QKeyEvent &e, Plateforme plateforme)
+{
+    if (plateforme != Plateforme::MacOS) {
+        if (e.nativeScanCode() == 0)
+            return std::nullopt;
+        return e.nativeScanCode();
+    }
+    const quint32 virtuelle = e.nativeVirtualKey();
+    if (virtuelle != 0 || (e.nativeScanCode() != 0 && toucheDeCaractere(e.key())))
+        return virtuelle;
+    return std::nullopt;
+}
+
 int parPlace(const QKeyEvent &e, Plateforme plateforme)
 {
-    const quint32 code = e.nativeScanCode();
-    if (code == 0)
+    const std::optional<quint32> code = codeDePlace(e, plateforme);
+    if (!code)
         return -1;
     switch (plateforme) {
     case Plateforme::Windows:
-        return chercher(placesWindows, code);
+        return chercher(placesWindows, *code);
     case Plateforme::MacOS:
-        return chercher(placesMacOS, code);
+        return chercher(placesMacOS, *code);
     case Plateforme::X11:
         break;
     }
-    return chercher(placesX11, code);
+    return chercher(placesX11, *code);
 }
 
 int parLettre(int touche)

@@ -19,7 +19,9 @@ Plateforme plateformeCourante();
 
 // The movement flag the key of the event holds (MouvAvant, MouvArriere,
 // MouvGauche or MouvDroite), or -1 for a key that does not walk. The key's
-// place is read from the event as the given platform's Qt reports it.
+// place is read from the event where the given platform's Qt puts it: the
+// native scan code on X11, Wayland and Windows, the native virtual key on
+// macOS.
 int mouvementDeLaTouche(const QKeyEvent &evenement, Plateforme plateforme = plateformeCourante());
 
 #endif
