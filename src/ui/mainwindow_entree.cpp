@@ -18,7 +18,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     if (!joueur)
         return;
     const Vecteur position = joueur->getPosition();
-    const int mouvement = mouvementDeLaTouche(event->key(), event->nativeScanCode());
+    const int mouvement = mouvementDeLaTouche(*event);
     if (mouvement >= 0) {
         joueur->demanderMouvement(mouvement, true);
         return;
@@ -55,7 +55,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (!joueur)
         return;
-    const int mouvement = mouvementDeLaTouche(event->key(), event->nativeScanCode());
+    const int mouvement = mouvementDeLaTouche(*event);
     if (mouvement >= 0) {
         joueur->demanderMouvement(mouvement, false);
     } else if (event->key() == Qt::Key_Control) {
