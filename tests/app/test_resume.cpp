@@ -41,7 +41,7 @@ void TestResume::lectureInterrompue()
     const int finBloc = carte.indexOf("!FinObjet\n", debutBloc) + int(qstrlen("!FinObjet\n"));
     carte += carte.mid(debutBloc, finBloc - debutBloc).replace("caisse verte", "perdu");
     const int coupure = carte.indexOf("nomObjet=perdu") + 4;
-    const int premiereLignePerdue = carte.left(coupure).count('\n') + 1;
+    const int premiereLignePerdue = int(carte.left(coupure).count('\n')) + 1;
 
     SourceInterrompue source(carte, coupure);
     CaptureJournal journal;

@@ -289,7 +289,7 @@ void TestVerifier::valeurTropLongue()
     fichier.close();
     const int posXJoueur = carte.indexOf("posX=10\n");
     QVERIFY(posXJoueur > 0);
-    const int ligne = carte.left(posXJoueur).count('\n') + 1;
+    const int ligne = int(carte.left(posXJoueur).count('\n')) + 1;
     carte.replace(posXJoueur, int(qstrlen("posX=10")), "posX=" + QByteArray(longueurValeurMax, ' ') + "10");
     QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(fichier.write(carte), qint64(carte.size()));

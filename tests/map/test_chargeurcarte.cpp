@@ -725,7 +725,7 @@ void TestChargeurCarte::refusNotes_data()
         << exemple << qint64(apresPremierObjet)
         << QStringList{QStringLiteral("LectureInterrompue, erreur 1, ligne %1 : Lecture du fichier map "
                                       "interrompue : la suite du fichier est perdue")
-                           .arg(exemple.left(apresPremierObjet).count('\n') + 1)};
+                           .arg(int(exemple.left(apresPremierObjet).count('\n')) + 1)};
     // The line the failure cuts is not read: it is the first line lost.
     QTest::newRow("lecture interrompue au milieu d'une ligne")
         << QByteArray("tailleTerrainY=30\ntailleTerrainX=40\n")

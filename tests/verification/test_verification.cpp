@@ -316,7 +316,7 @@ void TestVerification::carteLueEnPartie_data()
     longue.replace(posXJoueur, int(qstrlen("posX=10")),
                    "posX=" + QByteArray(Carte::longueurValeurMax, ' ') + "10");
     QTest::newRow("valeur trop longue") << longue << qint64(-1) << int(Refus::ValeurCoupee)
-                                        << carte.left(posXJoueur).count('\n') + 1 << QStringLiteral("posX")
+                                        << int(carte.left(posXJoueur).count('\n')) + 1 << QStringLiteral("posX")
                                         << 3 << 0.0f;
 
     // A copy of the last crate's block after the player's, cut in its name.
@@ -325,7 +325,7 @@ void TestVerification::carteLueEnPartie_data()
     const QByteArray suite = carte + carte.mid(debutBloc, finBloc - debutBloc).replace("caisse verte", "perdu");
     const int coupure = suite.indexOf("nomObjet=perdu") + 4;
     QTest::newRow("lecture interrompue") << suite << qint64(coupure) << int(Refus::LectureInterrompue)
-                                         << suite.left(coupure).count('\n') + 1 << QString() << 3 << 10.0f;
+                                         << int(suite.left(coupure).count('\n')) + 1 << QString() << 3 << 10.0f;
 }
 
 void TestVerification::carteLueEnPartie()
