@@ -1,6 +1,7 @@
 // The summary of a world check, as --verifier prints it.
 #include "resume.h"
 
+#include "chargeurcarte.h"
 #include "demarrage.h"
 #include "journal.h"
 #include "verification.h"
@@ -75,6 +76,14 @@ QString ligneRefus(const Refus &r)
             .arg(r.raison);
     case Refus::ImageVue:
         return u("Refusé : image de la vue %1 non chargée (%2)").arg(cite(r.fichier), causeImage(r));
+    case Refus::ValeurCoupee:
+        return u("Refusé : ligne %1 de la carte, la valeur de %2 est coupée à %3 octets et la fin de "
+                 "la ligne n'est pas lue (ERREUR 01 : valeur trop longue)")
+            .arg(QString::number(r.ligne), cite(r.cle), QString::number(Carte::longueurValeurMax));
+    case Refus::LectureInterrompue:
+        return u("Refusé : la lecture de la carte s'est interrompue à la ligne %1, la suite de la "
+                 "carte est perdue (ERREUR 01 : lecture du fichier map interrompue)")
+            .arg(r.ligne);
     }
     return QString();
 }

@@ -130,7 +130,37 @@ int tronquerRepetition(float valeur)
     return static_cast<int>(d);
 }
 
-static_assert(Carte::nbObjetsMax == 50, "the log line below names the limit");
+// Why the loader refuses something, as its log line and its record say it.
+const char *const texteNombreParametres = "nombre parametre incorrect";
+static_assert(Carte::nbObjetsMax == 50, "the text below names the limit");
+const char *const texteNombreMaximum = "nombre maximum d'objets atteint (50)";
+const char *const texteLectureInterrompue = "Lecture du fichier map interrompue : la suite du fichier est perdue";
+const char *const texteFichierIllisible = "Chargement du fichier map : FAILED";
+
+QString texteValeurCoupee()
+{
+    return QString::fromUtf8("Valeur trop longue, coupée à %1 octets").arg(Carte::longueurValeurMax);
+}
+
+// Writes the log line of a refusal of the map and keeps the same in the
+// Carte: "Erreur 01 : Erreur chargement Objet, <texte>" for a block,
+// "----->ERREUR 01 ; <texte>" for the rest, then ": <cle>" when a key is
+// concerned.
+void refuser(Carte &carte, RefusCarte::Genre genre, int ligne, const QString &cle, const QString &texte)
+{
+    const bool bloc = genre == RefusCarte::NombreParametres || genre == RefusCarte::NombreMaximum;
+    const QByteArray octets = texte.toUtf8();
+    Journal message = journal();
+    message << (bloc ? "Erreur 01 : Erreur chargement Objet," : "----->ERREUR 01 ;") << octets.constData();
+    if (!cle.isEmpty())
+        message << ":" << cle;
+    RefusCarte r;
+    r.genre = genre;
+    r.ligne = ligne;
+    r.cle = cle;
+    r.texte = texte;
+    carte.refus.append(r);
+}
 
 class LecteurCarte
 {
@@ -140,12 +170,15 @@ public:
     void lireLigne(const char *debut, const char *fin);
     // After the last line: the terrain sizes the map did not give.
     void terminer();
+    // The lines handed to lireLigne so far.
+    int lignesLues() const { return numeroLigne; }
 
 private:
     void finObjet();
     void finJoueur();
 
     Carte &carte;
+    int numeroLigne = 0;  // of the line being read, from 1
     bool tailleXLue = false;
     bool tailleYLue = false;
 
@@ -170,6 +203,7 @@ private:
 
 void LecteurCarte::lireLigne(const char *debut, const char *fin)
 {
+    ++numeroLigne;
     if (fin > debut && fin[-1] == '\r')
         --fin;
     if (debut < fin && *debut == '#')
@@ -192,11 +226,10 @@ void LecteurCarte::lireLigne(const char *debut, const char *fin)
         if (finV - v > Carte::longueurValeurMax) {
             finV = v + Carte::longueurValeurMax;
             // Markers ignore their value: nothing of theirs is lost.
-            if (!estMarqueur(entree->cle)) {
-                const QString cle = QString::fromLatin1(entree->nom.data(), static_cast<int>(entree->nom.size()));
-                journal() << "----->ERREUR 01 ; Valeur trop longue, coupée à" << Carte::longueurValeurMax
-                          << "octets :" << cle;
-            }
+            if (!estMarqueur(entree->cle))
+                refuser(carte, RefusCarte::ValeurCoupee, numeroLigne,
+                        QString::fromLatin1(entree->nom.data(), static_cast<int>(entree->nom.size())),
+                        texteValeurCoupee());
         }
     }
     auto entier = [&] { return lireEntier(v, finV); };
@@ -245,12 +278,14 @@ void LecteurCarte::finObjet()
 {
     // compteurParam keeps its value: only "!NouvelObjet" resets it.
     if (compteurParam != nbParamParObjet) {
-        journal() << "Erreur 01 : Erreur chargement Objet, nombre parametre incorrect";
+        refuser(carte, RefusCarte::NombreParametres, numeroLigne, QString(),
+                QString::fromUtf8(texteNombreParametres));
         return;
     }
     if (carte.nbObjets >= Carte::nbObjetsMax) {
         // Refused before construction: its mesh and image are not even read.
-        journal() << "Erreur 01 : Erreur chargement Objet, nombre maximum d'objets atteint (50)";
+        refuser(carte, RefusCarte::NombreMaximum, numeroLigne, QString(),
+                QString::fromUtf8(texteNombreMaximum));
         return;
     }
     carte.objets[static_cast<std::size_t>(carte.nbObjets)] =
@@ -333,8 +368,9 @@ Carte chargerCarte(const QString &fichier)
     QFile f(fichier);
     // A folder fails like a missing file.
     if (QFileInfo(fichier).isDir() || !f.open(QIODevice::ReadOnly)) {
-        journal() << "----->ERREUR 01 ; Chargement du fichier map : FAILED";
-        return Carte();
+        Carte carte;
+        refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
+        return carte;
     }
     Carte carte = lireCarte(f);
     f.close();
@@ -364,14 +400,15 @@ Carte lireCarte(QIODevice &source)
         const qint64 lus = source.read(bloc.data(), static_cast<qint64>(bloc.size()));
         if (lus < 0 && premierBloc) {
             // Opened but unreadable: as if it could not be opened.
-            journal() << "----->ERREUR 01 ; Chargement du fichier map : FAILED";
+            refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
             return carte;
         }
         if (lus < 0) {
             // What was read stays; the line cut by the failure is not read,
             // since its end (a value's last digits, a marker's last letters)
-            // may be missing.
-            journal() << "----->ERREUR 01 ; Lecture du fichier map interrompue : la suite du fichier est perdue";
+            // may be missing. The record names the first line not read.
+            refuser(carte, RefusCarte::LectureInterrompue, lecteur.lignesLues() + 1, QString(),
+                    QString::fromUtf8(texteLectureInterrompue));
             ligne.clear();
             break;
         }

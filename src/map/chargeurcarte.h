@@ -4,10 +4,31 @@
 #include "objet.h"
 #include "personnage.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 
 class QIODevice;
+
+// Something of the map the loader did not take, kept as it writes its log
+// line: a block that builds no object, a value whose end is not read, a file
+// whose rest or whole is not read.
+struct RefusCarte
+{
+    enum Genre {
+        NombreParametres,   // a block's counted lines differ from nbParamParObjet
+        NombreMaximum,      // a block past the 50th object
+        ValeurCoupee,       // cle: a value longer than longueurValeurMax, read up to it
+        LectureInterrompue, // ligne: the first line not read, the rest is lost
+        FichierIllisible    // the file could not be opened or read at all
+    };
+    Genre genre = NombreParametres;
+    int numeroErreur = 1;  // the number of its log line
+    int ligne = 0;         // the line of the map it concerns, from 1; 0 for none
+    QString cle;           // the key concerned, if any
+    QString texte;         // why, in French, as the log line says it after its
+                           // number (for a block: after "Erreur chargement Objet,")
+};
 
 // The world as the map file describes it. The objects and the player are
 // owned by whoever receives the Carte (the main window, for the whole run).
@@ -27,6 +48,8 @@ struct Carte
     int tailleTerrainX = tailleTerrainParDefaut;
     int tailleTerrainY = tailleTerrainParDefaut;
     bool fichierOuvert = false;
+    // Every refusal of the reading, in the order of the log lines.
+    QList<RefusCarte> refus;
 
     // Deletes the objects and the player.
     void liberer();

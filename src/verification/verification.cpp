@@ -13,53 +13,8 @@
 #include <QSet>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
-
-// The start of the map loader's line for a block that builds no object.
-const QString debutRefusBloc = QStringLiteral("Erreur 01 : Erreur chargement Objet, ");
-
-// Collects the map's block refusals while the map is read, and lets every
-// message go on where it went before (the log keeps all its lines).
-class TemoinRefusBlocs
-{
-public:
-    explicit TemoinRefusBlocs(QStringList &raisons)
-    {
-        raisonsCourantes = &raisons;
-        precedent = qInstallMessageHandler(temoigner);
-    }
-    ~TemoinRefusBlocs()
-    {
-        qInstallMessageHandler(precedent);
-        raisonsCourantes = nullptr;
-        precedent = nullptr;
-    }
-    TemoinRefusBlocs(const TemoinRefusBlocs &) = delete;
-    TemoinRefusBlocs &operator=(const TemoinRefusBlocs &) = delete;
-
-private:
-    static void temoigner(QtMsgType type, const QMessageLogContext &contexte, const QString &message)
-    {
-        if (type == QtDebugMsg && raisonsCourantes && message.startsWith(debutRefusBloc))
-            raisonsCourantes->append(message.mid(debutRefusBloc.size()).trimmed());
-        if (precedent) {
-            precedent(type, contexte, message);
-        } else {
-            // Qt's own handler, as it writes to the standard error stream.
-            const QByteArray ligne = qFormatLogMessage(type, contexte, message).toLocal8Bit();
-            std::fprintf(stderr, "%s\n", ligne.constData());
-            std::fflush(stderr);
-        }
-    }
-
-    static QStringList *raisonsCourantes;
-    static QtMessageHandler precedent;
-};
-
-QStringList *TemoinRefusBlocs::raisonsCourantes = nullptr;
-QtMessageHandler TemoinRefusBlocs::precedent = nullptr;
 
 bool fichierAbsent(const QString &fichier)
 {
@@ -142,6 +97,50 @@ void etendue(const Objet &o, Vecteur &coinMin, Vecteur &coinMax)
                       std::fmin(coinMin.z, extremite.z));
     coinMax = Vecteur(std::fmax(coinMax.x, extremite.x), std::fmax(coinMax.y, extremite.y),
                       std::fmax(coinMax.z, extremite.z));
+}
+
+// 4. What the map loader did not take, from its records. A file it could not
+// read at all is not one: the report tells it as a map not read.
+void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
+{
+    for (const RefusCarte &rc : carte.refus) {
+        Refus r;
+        r.numeroErreur = rc.numeroErreur;
+        r.ligne = rc.ligne;
+        r.cle = rc.cle;
+        r.raison = rc.texte;
+        switch (rc.genre) {
+        case RefusCarte::NombreParametres:
+        case RefusCarte::NombreMaximum:
+            r.genre = Refus::BlocCarte;
+            break;
+        case RefusCarte::ValeurCoupee:
+            r.genre = Refus::ValeurCoupee;
+            break;
+        case RefusCarte::LectureInterrompue:
+            r.genre = Refus::LectureInterrompue;
+            break;
+        case RefusCarte::FichierIllisible:
+            continue;
+        }
+        rapport.refus.append(r);
+    }
+}
+
+// The report of a map just read, which it then releases.
+RapportMonde rapportDe(Carte &carte, const QString &fichierCarte)
+{
+    // 1. The world as loaded, then what the map loader refused.
+    RapportMonde rapport = verifierCarte(carte);
+    rapport.fichierCarte = fichierCarte;
+    rapport.carteLue = carte.fichierOuvert;
+    refusDeLaCarte(carte, rapport);
+    carte.liberer();
+
+    // 2. What the views and the weapon read, once the map could be read.
+    if (rapport.carteLue)
+        verifierFichiersVue(rapport);
+    return rapport;
 }
 
 } // namespace
@@ -310,30 +309,14 @@ void verifierFichiersVue(RapportMonde &rapport)
 
 RapportMonde verifierMonde(const QString &fichierCarte)
 {
-    // 1. The map, read by the program's loader, which builds every object and
-    // the player and writes the usual lines; its block refusals are noted.
-    QStringList raisonsBlocs;
-    Carte carte;
-    {
-        TemoinRefusBlocs temoin(raisonsBlocs);
-        carte = chargerCarte(fichierCarte);
-    }
+    // The map, read by the program's loader, which builds every object and
+    // the player and writes the usual lines.
+    Carte carte = chargerCarte(fichierCarte);
+    return rapportDe(carte, fichierCarte);
+}
 
-    // 2. The world as loaded.
-    RapportMonde rapport = verifierCarte(carte);
-    rapport.fichierCarte = fichierCarte;
-    rapport.carteLue = carte.fichierOuvert;
-    for (const QString &raison : raisonsBlocs) {
-        Refus r;
-        r.genre = Refus::BlocCarte;
-        r.numeroErreur = 1;
-        r.raison = raison;
-        rapport.refus.append(r);
-    }
-    carte.liberer();
-
-    // 3. What the views and the weapon read, once the map could be read.
-    if (rapport.carteLue)
-        verifierFichiersVue(rapport);
-    return rapport;
+RapportMonde verifierMonde(QIODevice &source, const QString &fichierCarte)
+{
+    Carte carte = lireCarte(source);
+    return rapportDe(carte, fichierCarte);
 }

@@ -9,18 +9,22 @@
 #include <QStringList>
 
 class Objet;
+class QIODevice;
 class Personnage;
 struct Carte;
 
 // Something of the world the program reads and will not use: an object it
-// will not draw, a map block it does not build, a view picture it cannot load.
+// will not draw, a map block it does not build, a part of the map it does not
+// read, a view picture it cannot load.
 struct Refus
 {
     enum Genre {
-        Mesh,       // the object's mesh file was not loaded
-        Texture,    // the object's texture picture was not loaded
-        BlocCarte,  // a block of the map built no object
-        ImageVue    // one of the views' own pictures was not loaded
+        Mesh,               // the object's mesh file was not loaded
+        Texture,            // the object's texture picture was not loaded
+        BlocCarte,          // a block of the map built no object
+        ImageVue,           // one of the views' own pictures was not loaded
+        ValeurCoupee,       // a value of the map was read only up to the longest value read
+        LectureInterrompue  // reading the map failed: the rest of the file is lost
     };
     Genre genre = Mesh;
     QString objet;         // Mesh, Texture: the object's name ("Personnage" for the player)
@@ -28,8 +32,12 @@ struct Refus
     QString fichier;       // Mesh, Texture, ImageVue: the file as the world names it
     int numeroErreur = 0;  // the number of its log line: 1 to 5
     QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line;
-                           // Mesh: why the loader refused the file
-    int ligne = 0;         // Mesh: the line at fault, from 1 (0: the file as a whole)
+                           // Mesh: why the loader refused the file;
+                           // ValeurCoupee, LectureInterrompue: the map loader's text
+    int ligne = 0;         // Mesh: the line at fault, from 1 (0: the file as a whole);
+                           // BlocCarte: the map's "!FinObjet" line; ValeurCoupee: the
+                           // map's line; LectureInterrompue: the first line not read
+    QString cle;           // ValeurCoupee: the key whose value was cut
     bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue: no such file
 };
 
@@ -113,7 +121,11 @@ RapportMonde verifierCarte(const Carte &carte);
 // loaded with the views' own line.
 void verifierFichiersVue(RapportMonde &rapport);
 // Reads the map file of the working directory with the program's loaders
-// (which write their usual log lines) and checks the whole world.
+// (which write their usual log lines) and checks the whole world; what the
+// map loader refused is read from its records.
 RapportMonde verifierMonde(const QString &fichierCarte);
+// The same with the map read from a device already open, which it does not
+// close; fichierCarte is the name the report gives it.
+RapportMonde verifierMonde(QIODevice &carte, const QString &fichierCarte);
 
 #endif

@@ -83,6 +83,7 @@ private slots:
     void mondeInjouable();
     void avertissements_data();
     void avertissements();
+    void valeurTropLongue();
 };
 
 void TestVerifier::mondePropre_data()
@@ -271,6 +272,44 @@ void TestVerifier::avertissements()
     const QStringList sortie = p.lignesSortie();
     QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), QStringList(avertissement));
     QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : rien de refusé, 1 avertissement (statut 0)"));
+}
+
+void TestVerifier::valeurTropLongue()
+{
+    // The player's posX of the clean world made longer than the longest
+    // value the map loader reads (16 MiB): spaces, then its 10. Only the
+    // spaces are read, so the player starts at x = 0 instead of 10. Made here
+    // rather than kept as a fixture of that size.
+    const int longueurValeurMax = 1 << 24;
+    Monde monde{QString()};
+    const QString chemin = monde.chemin() + QStringLiteral("/listeObjetsMap.txt");
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QByteArray carte = fichier.readAll();
+    fichier.close();
+    const int posXJoueur = carte.indexOf("posX=10\n");
+    QVERIFY(posXJoueur > 0);
+    const int ligne = int(carte.left(posXJoueur).count('\n')) + 1;
+    carte.replace(posXJoueur, int(qstrlen("posX=10")), "posX=" + QByteArray(longueurValeurMax, ' ') + "10");
+    QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(fichier.write(carte), qint64(carte.size()));
+    fichier.close();
+
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 3);
+    const QStringList sortie = p.lignesSortie();
+    QCOMPARE(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")),
+             QStringList(QString::fromUtf8("Refusé : ligne %1 de la carte, la valeur de \"posX\" est coupée à "
+                                           "16777216 octets et la fin de la ligne n'est pas lue (ERREUR 01 : "
+                                           "valeur trop longue)")
+                             .arg(ligne)));
+    QVERIFY(sortie.contains(QString::fromUtf8("Joueur : position (0, 10, 0), cible de la caméra (12, 11, 5)")));
+    QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : 1 refus, 0 avertissement (statut 3)"));
+    // The log line stays the loader's own.
+    QCOMPARE(lignesCommencantPar(p.lignesErreurs(), QStringLiteral("----->ERREUR 01 ")),
+             QStringList(QString::fromUtf8("----->ERREUR 01 ; Valeur trop longue, coupée à 16777216 octets : "
+                                           "\"posX\" ")));
 }
 
 QTEST_GUILESS_MAIN(TestVerifier)

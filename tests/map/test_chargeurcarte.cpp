@@ -1,7 +1,9 @@
 #include "capturejournal.h"
 #include "chargeurcarte.h"
 #include "outils.h"
+#include "sourceinterrompue.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -54,36 +56,6 @@ QString ligneTextureOk(const QString &nomObjet)
     return QStringLiteral("+ Chargement texture objet  \"%1\"  : OK ").arg(nomObjet);
 }
 
-// A source that gives the first bytes of a text and then fails, as a disk or
-// a network share can in the middle of a file.
-class SourceInterrompue : public QIODevice
-{
-public:
-    SourceInterrompue(QByteArray texte, qint64 avantErreur)
-        : contenu(std::move(texte)), limite(std::min(avantErreur, qint64(contenu.size())))
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *donnees, qint64 maximum) override
-    {
-        if (lus >= limite)
-            return -1;
-        const qint64 n = std::min(maximum, limite - lus);
-        std::memcpy(donnees, contenu.constData() + lus, static_cast<std::size_t>(n));
-        lus += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray contenu;
-    qint64 limite;
-    qint64 lus = 0;
-};
-
 // The 18 counted lines of an object of the test world (cube.obj, texture.png).
 QByteArray lignesObjet(const QByteArray &nom, const QByteArray &posX = "0")
 {
@@ -98,6 +70,19 @@ QByteArray lignesObjet(const QByteArray &nom, const QByteArray &posX = "0")
 QByteArray blocObjet(const QByteArray &nom, const QByteArray &posX = "0")
 {
     return "!NouvelObjet\n" + lignesObjet(nom, posX) + "!FinObjet\n";
+}
+
+// A record of the loader in one line: genre, error number, map line, key and
+// text.
+QString decrire(const RefusCarte &r)
+{
+    static const char *const genres[] = {"NombreParametres", "NombreMaximum", "ValeurCoupee",
+                                         "LectureInterrompue", "FichierIllisible"};
+    QString d = QStringLiteral("%1, erreur %2, ligne %3")
+                    .arg(QLatin1String(genres[r.genre]), QString::number(r.numeroErreur), QString::number(r.ligne));
+    if (!r.cle.isEmpty())
+        d += QStringLiteral(", cle \"%1\"").arg(r.cle);
+    return d + QStringLiteral(" : ") + r.texte;
 }
 
 QStringList noms(const Carte &c)
@@ -212,6 +197,8 @@ private slots:
     void fichierIllisible();
     void lectureInterrompue_data();
     void lectureInterrompue();
+    void refusNotes_data();
+    void refusNotes();
     void plusDeCinquanteObjets();
     void tailleTerrainAbsente_data();
     void tailleTerrainAbsente();
@@ -637,6 +624,8 @@ void TestChargeurCarte::fichierIllisible()
     CaptureJournal capture;
     CarteLue lue(chargerCarte(chemin));
     QCOMPARE(capture.lignes(), QStringList{ligneFichierMap});
+    QCOMPARE(lue.carte.refus.size(), 1);
+    QCOMPARE(lue.carte.refus.first().genre, RefusCarte::FichierIllisible);
     QVERIFY(!lue.carte.fichierOuvert);
     QCOMPARE(lue.carte.nbObjets, 0);
     QVERIFY(!lue.carte.joueur);
@@ -700,6 +689,79 @@ void TestChargeurCarte::lectureInterrompue()
     QCOMPARE(lue.carte.tailleTerrainX, tailleTerrainX);
     // The world starts with what was read, unless nothing was.
     QCOMPARE(lue.carte.fichierOuvert, avantErreur > 0);
+}
+
+void TestChargeurCarte::refusNotes_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<qint64>("avantErreur");  // -1: the whole text is read
+    QTest::addColumn<QStringList>("refus");
+
+    QFile f(outils::fixture(QStringLiteral("map/exemple.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray exemple = f.readAll();
+    const QByteArray finPremierObjet = "repeatTextY=1\n!FinObjet\n";
+    const int apresPremierObjet = exemple.indexOf(finPremierObjet) + finPremierObjet.size();
+    const int maxi = Carte::longueurValeurMax;
+    const QString coupee = QString::fromUtf8("Valeur trop longue, coupée à 16777216 octets");
+
+    QTest::newRow("carte sans faute") << exemple << qint64(-1) << QStringList();
+    QTest::newRow("bloc au mauvais compte")
+        << QByteArray("nbParamParObjet=18\n!NouvelObjet\nposX=1\n!FinObjet\n") << qint64(-1)
+        << QStringList{"NombreParametres, erreur 1, ligne 4 : nombre parametre incorrect"};
+    QByteArray cinquanteEtUn = "nbParamParObjet=18\n";
+    for (int i = 0; i < 51; ++i)
+        cinquanteEtUn += blocObjet("o" + QByteArray::number(i));
+    QTest::newRow("au-dela de 50 objets")
+        << cinquanteEtUn << qint64(-1)
+        << QStringList{"NombreMaximum, erreur 1, ligne 1021 : nombre maximum d'objets atteint (50)"};
+    QTest::newRow("valeur trop longue")
+        << "tailleTerrainX=3\r\nposX=" + QByteArray(maxi + 1, '1') + "\r\nposY=2\n" << qint64(-1)
+        << QStringList{"ValeurCoupee, erreur 1, ligne 2, cle \"posX\" : " + coupee};
+    // A marker ignores its value: nothing of it is lost.
+    QTest::newRow("marqueur a valeur trop longue")
+        << "!NouvelObjet=" + QByteArray(maxi + 1, 'm') + "\n!FinObjet\n" << qint64(-1) << QStringList();
+    QTest::newRow("lecture interrompue apres le premier objet")
+        << exemple << qint64(apresPremierObjet)
+        << QStringList{QStringLiteral("LectureInterrompue, erreur 1, ligne %1 : Lecture du fichier map "
+                                      "interrompue : la suite du fichier est perdue")
+                           .arg(int(exemple.left(apresPremierObjet).count('\n')) + 1)};
+    // The line the failure cuts is not read: it is the first line lost.
+    QTest::newRow("lecture interrompue au milieu d'une ligne")
+        << QByteArray("tailleTerrainY=30\ntailleTerrainX=40\n")
+        << qint64(qstrlen("tailleTerrainY=30\ntailleTerrainX=4"))
+        << QStringList{"LectureInterrompue, erreur 1, ligne 2 : Lecture du fichier map interrompue : la suite "
+                       "du fichier est perdue"};
+    QTest::newRow("rien de lu") << exemple << qint64(0)
+                                << QStringList{"FichierIllisible, erreur 1, ligne 0 : Chargement du fichier map : FAILED"};
+}
+
+void TestChargeurCarte::refusNotes()
+{
+    // Every error line the map loader writes has its record in the Carte,
+    // in the same order, saying the same.
+    QFETCH(QByteArray, contenu);
+    QFETCH(qint64, avantErreur);
+    QFETCH(QStringList, refus);
+
+    QBuffer entier(&contenu);
+    QVERIFY(entier.open(QIODevice::ReadOnly));
+    SourceInterrompue interrompue(contenu, avantErreur);
+    QIODevice &source = avantErreur < 0 ? static_cast<QIODevice &>(entier) : interrompue;
+    CaptureJournal capture;
+    CarteLue lue(lireCarte(source));
+
+    QStringList notes;
+    for (const RefusCarte &r : lue.carte.refus)
+        notes << decrire(r);
+    QCOMPARE(notes, refus);
+    QStringList erreurs;
+    for (const QString &ligne : capture.lignes())
+        if (ligne.startsWith(QLatin1String("----->ERREUR 01 ")) || ligne.startsWith(QLatin1String("Erreur 01 ")))
+            erreurs << ligne;
+    QCOMPARE(erreurs.size(), lue.carte.refus.size());
+    for (int i = 0; i < erreurs.size(); ++i)
+        QVERIFY2(erreurs.at(i).contains(lue.carte.refus.at(i).texte), qPrintable(erreurs.at(i)));
 }
 
 void TestChargeurCarte::plusDeCinquanteObjets()

@@ -6,8 +6,10 @@
 #include "mondetest.h"
 #include "outils.h"
 #include "personnage.h"
+#include "sourceinterrompue.h"
 #include "verification.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,6 +78,8 @@ private slots:
     void uneTextureRedimensionneeParFichier();
     void objetRefuseCompteUneFois();
     void blocsRefusesSansPerdreLeJournal();
+    void carteLueEnPartie_data();
+    void carteLueEnPartie();
     void fichiersVue_data();
     void fichiersVue();
 };
@@ -286,6 +290,76 @@ void TestVerification::blocsRefusesSansPerdreLeJournal()
     // The log still gets the loader's line, and every other one.
     QCOMPARE(journal.compter(QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre parametre incorrect ")), 1);
     QCOMPARE(journal.lignesCommencantPar(QStringLiteral("+ Chargement texture objet ")).size(), 3);
+}
+
+void TestVerification::carteLueEnPartie_data()
+{
+    // The small world's map, its player's posX (10) made too long or the
+    // reading failing in a block written after the player.
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<qint64>("avantErreur");  // -1: the whole map is read
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<int>("nbObjets");
+    QTest::addColumn<float>("xJoueur");
+
+    QTemporaryDir dossier;
+    mondetest::creerMonde(dossier.path());
+    QFile f(dossier.filePath(QStringLiteral("listeObjetsMap.txt")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray carte = f.readAll();
+
+    // Spaces, then the 10: only the spaces are read, and x is 0.
+    QByteArray longue = carte;
+    const int posXJoueur = longue.lastIndexOf("posX=10\n");
+    longue.replace(posXJoueur, int(qstrlen("posX=10")),
+                   "posX=" + QByteArray(Carte::longueurValeurMax, ' ') + "10");
+    QTest::newRow("valeur trop longue") << longue << qint64(-1) << int(Refus::ValeurCoupee)
+                                        << int(carte.left(posXJoueur).count('\n')) + 1 << QStringLiteral("posX")
+                                        << 3 << 0.0f;
+
+    // A copy of the last crate's block after the player's, cut in its name.
+    const int debutBloc = carte.lastIndexOf("!NouvelObjet");
+    const int finBloc = carte.indexOf("!FinObjet\n", debutBloc) + int(qstrlen("!FinObjet\n"));
+    const QByteArray suite = carte + carte.mid(debutBloc, finBloc - debutBloc).replace("caisse verte", "perdu");
+    const int coupure = suite.indexOf("nomObjet=perdu") + 4;
+    QTest::newRow("lecture interrompue") << suite << qint64(coupure) << int(Refus::LectureInterrompue)
+                                         << int(suite.left(coupure).count('\n')) + 1 << QString() << 3 << 10.0f;
+}
+
+void TestVerification::carteLueEnPartie()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(qint64, avantErreur);
+    QFETCH(int, genre);
+    QFETCH(int, ligne);
+    QFETCH(QString, cle);
+    QFETCH(int, nbObjets);
+    QFETCH(float, xJoueur);
+    QTemporaryDir dossier;
+    DossierCourant ici(dossier.path());
+    mondetest::creerMonde(dossier.path());
+
+    QBuffer entiere(&contenu);
+    QVERIFY(entiere.open(QIODevice::ReadOnly));
+    SourceInterrompue interrompue(contenu, avantErreur);
+    QIODevice &source = avantErreur < 0 ? static_cast<QIODevice &>(entiere) : interrompue;
+    CaptureJournal journal;
+    const RapportMonde r = verifierMonde(source, QStringLiteral("listeObjetsMap.txt"));
+
+    // What was read is played; what was lost is a refusal.
+    QVERIFY(r.jouable());
+    QCOMPARE(r.nbObjets, nbObjets);
+    QCOMPARE(r.positionJoueur.x, xJoueur);
+    QCOMPARE(r.refus.size(), 1);
+    const Refus &refus = r.refus.first();
+    QCOMPARE(int(refus.genre), genre);
+    QCOMPARE(refus.numeroErreur, 1);
+    QCOMPARE(refus.ligne, ligne);
+    QCOMPARE(refus.cle, cle);
+    QCOMPARE(r.nbObjetsRefuses(), 0);
+    QCOMPARE(journal.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ")).size(), 1);
 }
 
 void TestVerification::fichiersVue_data()
