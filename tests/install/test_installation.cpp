@@ -202,8 +202,8 @@ void TestInstallation::installation_data()
     QTest::addColumn<QString>("prefixe");
     QTest::newRow("usuel") << QStringLiteral("/usr/local");
     QTest::newRow("espace") << QStringLiteral("/opt/mon jeu");
-    // Every character that must be quoted or escaped in Exec, but the
-    // backslash, which CMake itself takes for a folder separator.
+    // Characters that Exec must quote or escape inside quotes, and a percent
+    // sign; not the backslash, which CMake itself takes for a folder separator.
     QTest::newRow("caracteres reserves") << QString::fromUtf8("/opt/jeux \"à l'essai\" $HOME `x` 100% (1) & fin");
 }
 
