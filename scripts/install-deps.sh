@@ -10,7 +10,7 @@ PACKAGES=(
   libqt5multimedia5-plugins
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-qpa-plugins
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
   clang libclang-rt-14-dev llvm
   libtinyobjloader-dev
   python3
