@@ -51,6 +51,16 @@ private:
     GLUquadric *q;
 };
 
+// The pixels of the frame buffer bound for reading, as a picture.
+QImage lirePixels(const QSize &taille)
+{
+    QImage image(taille, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, taille.width(), taille.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    // GL rows go bottom-up.
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur_,
@@ -161,6 +171,7 @@ void OpenGLWidget::reprendreMonde(Personnage *joueur_, Objet *const *objets_, in
 
 void OpenGLWidget::libererMonde()
 {
+    avantDerniereImage.valide = false;  // its objects are going
     if (!contexteInitialise)
         return;
     makeCurrent();
@@ -184,6 +195,7 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
                                 Objet **objets_, int nbObjets_)
 {
     const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
+    avantDerniereImage.valide = false;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
@@ -252,12 +264,85 @@ GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
 
 void OpenGLWidget::paintGL()
 {
+    if (!imageDeCapture)
+        avantDerniereImage = noterEtatDessin();
     if (vueActive)
         dessinerScene();
     else
         dessinerVueInactive();
-    if (suiviImages)
+    if (suiviImages && !imageDeCapture)
         suiviImages();
+}
+
+// ---------------------------------------------------------------------------
+// The capture
+
+// 1. The state as it is now, put back at the end (step 4); the frame is
+//    drawn from the state the last frame for the screen started from.
+// 2. The frame is drawn, marked as a capture's, into the buffer the view
+//    draws its frames into: with QGLWidget the back buffer, which is not
+//    swapped; with QOpenGLWidget its frame buffer object, which holds the
+//    same picture for the window's next composition. Either way the pixels
+//    are those of the screen's frames, rasterised the same way.
+// 3. Its pixels are read back at once, before anything else draws.
+// 4. The state of step 1 is put back.
+QImage OpenGLWidget::capturerImage()
+{
+    // Before the set-up no frame can be drawn: the buffer is all there is.
+    if (!contexteInitialise)
+        return grabFrameBuffer();
+    makeCurrent();
+
+    // 1.
+    const EtatDessin maintenant = noterEtatDessin();
+    if (avantDerniereImage.valide)
+        remettreEtatDessin(avantDerniereImage);
+    // 2.
+    imageDeCapture = true;
+    paintGL();
+    imageDeCapture = false;
+    // 3.
+#if VORLANE_VUE_QGLWIDGET
+    if (format().doubleBuffer())
+        glReadBuffer(GL_BACK);
+#endif
+    const QImage image = lirePixels(size() * devicePixelRatio());
+    // 4.
+    remettreEtatDessin(maintenant);
+    return image;
+}
+
+OpenGLWidget::EtatDessin OpenGLWidget::noterEtatDessin() const
+{
+    EtatDessin etat;
+    etat.valide = true;
+    etat.compteurImages = compteurImages;
+    const auto noter = [&etat](Objet *objet) {
+        if (objet)
+            etat.objets[etat.nbObjets] = {objet, objet->getEnfoncement(), objet->getIsVisible()};
+        ++etat.nbObjets;
+    };
+    for (int i = 0; i < nbObjets; ++i)
+        noter(objets[i]);
+    noter(joueur);
+    return etat;
+}
+
+void OpenGLWidget::remettreEtatDessin(const EtatDessin &etat)
+{
+    compteurImages = etat.compteurImages;
+    // Only onto the objects the view holds now, at the same places.
+    const auto remettre = [](const EtatObjetDessin &e, Objet *objet) {
+        if (objet && e.objet == objet) {
+            objet->setEnfoncement(e.enfoncement);
+            objet->setIsVisible(e.isVisible);
+        }
+    };
+    if (etat.nbObjets != nbObjets + 1)
+        return;
+    for (int i = 0; i < nbObjets; ++i)
+        remettre(etat.objets[i], objets[i]);
+    remettre(etat.objets[nbObjets], joueur);
 }
 
 void OpenGLWidget::dessinerScene()

@@ -49,13 +49,21 @@ public:
     std::array<GLuint, 5> getTexturesPropres() const;
     GLuint getListeSol() const { return listeSol; }
 
+    // The picture of the view's last frame, drawn again for the purpose and
+    // read back at once, before any swap: it never rests on what the view's
+    // buffer holds once a frame is on screen (undefined after a swap on most
+    // drivers). Drawing it moves nothing on (light 0's turn, a hit object's
+    // sinking) and runs no frame hook.
+    QImage capturerImage();
+
     void calculerAngleArme();
     void dessinerRepere();
 
     int getTypeVue() const { return typeVue; }
     int getCompteurImages() const { return compteurImages; }
-    // Called at the end of every frame the view draws, its context current
-    // (the benchmarks time the frames with it).
+    // Called at the end of every frame the view draws for the screen, its
+    // context current (the benchmarks time the frames with it); not for the
+    // frame of a capture.
     void setSuiviImages(std::function<void()> suivi) { suiviImages = std::move(suivi); }
     float getAngleArmeZ() const { return angleArmeZ; }
     float getAngleArmeX() const { return angleArmeX; }
@@ -86,6 +94,25 @@ private:
     void envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const;
     template <typename Dessin> void appelerListe(GLuint &liste, Dessin dessin);
 
+    // What drawing a frame moves on: light 0's turn, and each hit object's
+    // sinking (which ends with the object hidden).
+    struct EtatObjetDessin
+    {
+        Objet *objet = nullptr;
+        float enfoncement = 0.0f;
+        bool isVisible = false;
+    };
+    struct EtatDessin
+    {
+        bool valide = false;
+        int compteurImages = 0;
+        // The objects of the list in order, then the player.
+        std::array<EtatObjetDessin, nbObjetsMax + 1> objets{};
+        int nbObjets = 0;
+    };
+    EtatDessin noterEtatDessin() const;
+    void remettreEtatDessin(const EtatDessin &etat);
+
     bool vueActive = true;
     int typeVue;
     Vecteur positionVue;
@@ -113,6 +140,10 @@ private:
     GLuint listeSpherePleine = 0;
     // Set once initializeGL has run: before, the context holds nothing.
     bool contexteInitialise = false;
+    // The state the last frame for the screen started from, which a capture
+    // draws again; and whether the frame being drawn is a capture's.
+    EtatDessin avantDerniereImage;
+    bool imageDeCapture = false;
 };
 
 #endif

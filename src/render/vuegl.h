@@ -11,7 +11,9 @@
 //   - updateGL(): draws a frame at once (paintGL) and puts it on screen
 //     (QOpenGLWidget: with the window's next composition);
 //   - grabFrameBuffer(): the picture the view drew last, read back from its
-//     buffer without drawing again;
+//     buffer without drawing again (QGLWidget: from the back buffer after
+//     the swap, whose content most drivers leave undefined; a picture that
+//     must be right is OpenGLWidget::capturerImage);
 //   - a frame drawn when the window system asks for the picture again (an
 //     Expose), however many times it asks in one pass of the event loop.
 

@@ -406,7 +406,7 @@ QString MainWindow::cheminCapture(const QString &dossier, const QDateTime &momen
     return d.filePath(nomCapture(moment, rang));
 }
 
-// 1. The picture of the main view, as its last frame left it.
+// 1. The picture of the main view's last frame, drawn again for it.
 // 2. Into the world's "captures" folder, made when missing; when it cannot
 //    be made or written, into the user's pictures folder.
 // 3. One log line names the file.
@@ -415,7 +415,7 @@ QString MainWindow::enregistrerCapture()
     if (!vuePrincipale)
         return QString();
     // 1.
-    const QImage image = vuePrincipale->grabFrameBuffer();
+    const QImage image = vuePrincipale->capturerImage();
     const QDateTime maintenant = QDateTime::currentDateTime();
 
     // 2.

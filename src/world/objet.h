@@ -59,6 +59,7 @@ public:
     bool getEstTouche() const { return estTouche; }
     void setEstTouche(bool b) { estTouche = b; }
     float getEnfoncement() const { return enfoncement; }
+    void setEnfoncement(float valeur) { enfoncement = valeur; }
     bool getRotation90degCollisionBox() const { return rotation90degCollisionBox; }
     QString getNomObjet() const { return nomObjet; }
     QString getFichierMesh() const { return fichierMesh; }

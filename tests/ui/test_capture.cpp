@@ -40,6 +40,55 @@ QString appuyerF12(const FenetreTest &f, CaptureJournal &capture)
     return capture.lignesCommencantPar(QStringLiteral("+ Capture enregistree")).value(0);
 }
 
+// The pixels of the frame a view has just drawn, read from the buffer it drew
+// into. Called from the view's frame hook, before the frame is put on screen.
+QImage pixelsDuTampon(const OpenGLWidget *vue)
+{
+    const QSize taille = vue->size() * vue->devicePixelRatio();
+    QImage image(taille, QImage::Format_RGBA8888);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, taille.width(), taille.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    return image.mirrored().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of the picture have exactly this colour.
+int nombrePixels(const QImage &image, QRgb couleur)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xffffffu) == (couleur & 0xffffffu);
+    return n;
+}
+
+// What drawing a frame moves on: light 0's turn in each view, and how deep
+// each hit object has sunk (and whether it has gone).
+struct EtatDessin
+{
+    int imagesPrincipale = 0;
+    int imagesMinicarte = 0;
+    QList<float> enfoncements;
+    QList<bool> visibles;
+
+    bool operator==(const EtatDessin &autre) const
+    {
+        return imagesPrincipale == autre.imagesPrincipale && imagesMinicarte == autre.imagesMinicarte &&
+               enfoncements == autre.enfoncements && visibles == autre.visibles;
+    }
+};
+
+EtatDessin etatDessin(const FenetreTest &f)
+{
+    EtatDessin etat;
+    etat.imagesPrincipale = f->getVuePrincipale()->getCompteurImages();
+    etat.imagesMinicarte = f->getMinicarte()->getCompteurImages();
+    for (int i = 0; f->getObjet(i); ++i) {
+        etat.enfoncements << f->getObjet(i)->getEnfoncement();
+        etat.visibles << f->getObjet(i)->getIsVisible();
+    }
+    return etat;
+}
+
 // The environment of the user's folders, set for one test and put back.
 class DossierPersonnel
 {
@@ -73,6 +122,8 @@ class TestCapture : public QObject
 
 private slots:
     void f12EnregistreLaVue();
+    void imageDeLEcran_data();
+    void imageDeLEcran();
     void nomDuFichier_data();
     void nomDuFichier();
     void dossierDeRepli_data();
@@ -109,6 +160,64 @@ void TestCapture::f12EnregistreLaVue()
     // A second one never overwrites the first.
     appuyerF12(f, capture);
     QCOMPARE(png(captures).size(), 2);
+}
+
+void TestCapture::imageDeLEcran_data()
+{
+    QTest::addColumn<int>("touche");  // the object hit, -1 for none
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<bool>("gribouillage");
+    QTest::newRow("scene") << -1 << 1 << false;
+    QTest::newRow("tampon gribouille apres l'image") << -1 << 1 << true;
+    QTest::newRow("caisse touchee") << 1 << 2 << false;
+    QTest::newRow("caisse a moitie enfoncee, tampon gribouille") << 1 << 20 << true;
+}
+
+void TestCapture::imageDeLEcran()
+{
+    // The capture is the picture of the main view's last frame, the one the
+    // user saw, whatever the buffer that frame was drawn into holds once it
+    // is on screen (undefined after a swap on most drivers; Mesa's software
+    // renderer keeps it, so here it is scribbled over in a loud colour). And
+    // taking it moves nothing on: not the light, not a sinking object.
+    QFETCH(int, touche);
+    QFETCH(int, cycles);
+    QFETCH(bool, gribouillage);
+    CaptureJournal capture;
+    FenetreTest f;
+    QTest::keyClick(f.get(), Qt::Key_P);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    OpenGLWidget *vue = f->getVuePrincipale();
+    QImage derniere;
+    vue->setSuiviImages([&derniere, vue] { derniere = pixelsDuTampon(vue); });
+    if (touche >= 0)
+        f->getObjet(touche)->setEstTouche(true);
+    f.cycle(cycles);
+    vue->setSuiviImages({});
+    QVERIFY(plusieursTeintes(derniere));
+
+    const QRgb criard = qRgb(255, 0, 255);
+    if (gribouillage) {
+        vue->makeCurrent();
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    QCOMPARE(nombrePixels(derniere, criard), 0);
+    const EtatDessin avant = etatDessin(f);
+
+    capture.vider();
+    QTest::keyClick(f.get(), Qt::Key_F12);
+    const QString chemin = capture.lignesCommencantPar(QStringLiteral("+ Capture enregistree"))
+                               .value(0)
+                               .section(QLatin1Char('"'), 1, 1);
+    QVERIFY(!chemin.isEmpty());
+    const QImage enregistree = QImage(chemin, "PNG").convertToFormat(QImage::Format_RGB32);
+
+    QCOMPARE(nombrePixels(enregistree, criard), 0);
+    QVERIFY(enregistree == derniere);
+    QVERIFY(etatDessin(f) == avant);
 }
 
 void TestCapture::nomDuFichier_data()
