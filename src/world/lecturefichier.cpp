@@ -10,8 +10,13 @@
 #include <algorithm>
 #include <atomic>
 
+#include <cstdlib>
+
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -55,6 +60,25 @@ QByteArray condenseDe(const QString &chemin)
     return QByteArray("md5:") + h.result();
 }
 
+// Memory for a file's bytes (one more, so that even an empty file has some).
+// A large file's goes in whole large pages that the system may back with
+// large pages: filling hundreds of megabytes page by small page costs more
+// than reading them.
+char *allouer(std::size_t taille)
+{
+    constexpr std::size_t grandePage = std::size_t(1) << 21;
+    const std::size_t octets = taille + 1;
+    if (octets < grandePage)
+        return static_cast<char *>(std::malloc(octets));
+    const std::size_t arrondi = (octets + grandePage - 1) / grandePage * grandePage;
+    void *memoire = std::aligned_alloc(grandePage, arrondi);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (memoire)
+        madvise(memoire, arrondi, MADV_HUGEPAGE);
+#endif
+    return static_cast<char *>(memoire);
+}
+
 // Reads up to 'taille' bytes into 'octets'; how many came.
 std::size_t lireJusqua(QFile &f, char *octets, std::size_t taille)
 {
@@ -70,6 +94,11 @@ std::size_t lireJusqua(QFile &f, char *octets, std::size_t taille)
 }
 
 } // namespace
+
+void FichierLu::Liberer::operator()(char *octets) const
+{
+    std::free(octets);
+}
 
 bool EtatFichier::douteux() const
 {
@@ -149,13 +178,17 @@ FichierLu lireFichier(const QString &chemin, const std::function<void()> &apresO
     const qint64 attendue = lu.avant.existe ? std::max<qint64>(lu.avant.taille, 0) : 0;
     if (f.isSequential()) {
         const QByteArray tout = f.readAll();
+        lu.octets.reset(allouer(std::size_t(tout.size())));
+        if (!lu.octets)
+            return lu;
         lu.taille = std::size_t(tout.size());
-        lu.octets.reset(new char[lu.taille + 1]);
         std::copy(tout.constBegin(), tout.constEnd(), lu.octets.get());
         lu.stable = true;
         return lu;
     }
-    lu.octets.reset(new char[std::size_t(attendue) + 1]);
+    lu.octets.reset(allouer(std::size_t(attendue)));
+    if (!lu.octets)
+        return lu;  // not stable: read again later
     lu.taille = lireJusqua(f, lu.octets.get(), std::size_t(attendue));
 
     // 3.

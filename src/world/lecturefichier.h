@@ -69,10 +69,15 @@ void simulerResolutionDates(qint64 ms);
 // as before. A file that changed while it was read is not stable.
 struct FichierLu
 {
+    struct Liberer
+    {
+        void operator()(char *octets) const;
+    };
+
     bool ouvert = false;
     bool stable = false;
     EtatFichier avant;  // the state taken just before the read
-    std::unique_ptr<char[]> octets;
+    std::unique_ptr<char, Liberer> octets;
     std::size_t taille = 0;
 
     const char *donnees() const { return octets.get(); }
