@@ -2,6 +2,8 @@
 // while other programs may be writing it.
 #include "lecturefichier.h"
 
+#include "grandespages.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -14,9 +16,6 @@
 
 #if defined(Q_OS_UNIX)
 #include <sys/stat.h>
-#endif
-#if defined(__linux__)
-#include <sys/mman.h>
 #endif
 
 namespace {
@@ -61,22 +60,9 @@ QByteArray condenseDe(const QString &chemin)
 }
 
 // Memory for a file's bytes (one more, so that even an empty file has some).
-// A large file's goes in whole large pages that the system may back with
-// large pages: filling hundreds of megabytes page by small page costs more
-// than reading them.
 char *allouer(std::size_t taille)
 {
-    constexpr std::size_t grandePage = std::size_t(1) << 21;
-    const std::size_t octets = taille + 1;
-    if (octets < grandePage)
-        return static_cast<char *>(std::malloc(octets));
-    const std::size_t arrondi = (octets + grandePage - 1) / grandePage * grandePage;
-    void *memoire = std::aligned_alloc(grandePage, arrondi);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (memoire)
-        madvise(memoire, arrondi, MADV_HUGEPAGE);
-#endif
-    return static_cast<char *>(memoire);
+    return static_cast<char *>(allouerGrandesPages(taille + 1));
 }
 
 // Reads up to 'taille' bytes into 'octets'; how many came.

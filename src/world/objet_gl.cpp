@@ -2,6 +2,7 @@
 // drawing of its mesh, with the sinking of a destroyed object.
 #include "objet.h"
 
+#include "grandespages.h"
 #include "journal.h"
 #include "tempschargement.h"
 
@@ -23,10 +24,6 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -155,7 +152,6 @@ static_assert(sizeof(SommetGL) == 8 * sizeof(GLfloat), "sommets serrés dans le 
 // The vertex arrays are laid in memory of their own, in blocks of this size,
 // which the system may back with large pages: filling a large mesh's array
 // then costs a page fault every 2 MiB instead of every 4 KiB.
-constexpr std::size_t tailleGrandePage = std::size_t(1) << 21;
 
 // The faces that can be drawn: never more than the arrays actually filled.
 std::size_t nbFacesSures(const Objet &o)
@@ -276,22 +272,10 @@ std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
     return sommets;
 }
 
-// Memory for n elements of type T; null when there is not enough. From a
-// large page on, in whole large pages that the system may back with large
-// pages (a small mesh keeps to small pages: a large page is resident as
-// soon as one byte of it is written). Pages never written cost nothing.
+// Memory for n elements of type T (see allouerGrandesPages).
 template <typename T> T *allouerGrandesPages(std::size_t n)
 {
-    const std::size_t octets = std::max<std::size_t>(n, 1) * sizeof(T);
-    if (octets < tailleGrandePage)
-        return static_cast<T *>(std::malloc(octets));
-    const std::size_t arrondi = (octets + tailleGrandePage - 1) / tailleGrandePage * tailleGrandePage;
-    void *memoire = std::aligned_alloc(tailleGrandePage, arrondi);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (memoire)
-        madvise(memoire, arrondi, MADV_HUGEPAGE);
-#endif
-    return static_cast<T *>(memoire);
+    return static_cast<T *>(::allouerGrandesPages(std::max<std::size_t>(n, 1) * sizeof(T)));
 }
 
 // Stores the triangles of the faces [debut, fin): their corners in
