@@ -298,6 +298,13 @@ void TestChargeurCarte::valeursExtremes() { verifierLigne(); }
 
 namespace {
 
+// The text of the example map of the fixtures.
+QByteArray texteExemple()
+{
+    QFile f(outils::fixture(QStringLiteral("map/exemple.txt")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Every key of the terrain, of an object block and of the player block, each
 // with a value of its own that is not its start value (reals exact in a
 // float). A flag has only one such value, true: the map of a row sets the
@@ -642,9 +649,8 @@ void TestChargeurCarte::lectureInterrompue_data()
     QTest::addColumn<int>("tailleTerrainX");
     QTest::addColumn<QStringList>("journal");
 
-    QFile f(outils::fixture(QStringLiteral("map/exemple.txt")));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray exemple = f.readAll();
+    const QByteArray exemple = texteExemple();
+    QVERIFY(!exemple.isEmpty());
     const QByteArray finPremierObjet = "repeatTextY=1\n!FinObjet\n";
     const qint64 apresPremierObjet = exemple.indexOf(finPremierObjet) + finPremierObjet.size();
     const QStringList lignesProjectile{ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("projectile"))};
@@ -697,9 +703,8 @@ void TestChargeurCarte::refusNotes_data()
     QTest::addColumn<qint64>("avantErreur");  // -1: the whole text is read
     QTest::addColumn<QStringList>("refus");
 
-    QFile f(outils::fixture(QStringLiteral("map/exemple.txt")));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray exemple = f.readAll();
+    const QByteArray exemple = texteExemple();
+    QVERIFY(!exemple.isEmpty());
     const QByteArray finPremierObjet = "repeatTextY=1\n!FinObjet\n";
     const int apresPremierObjet = exemple.indexOf(finPremierObjet) + finPremierObjet.size();
     const int maxi = Carte::longueurValeurMax;
