@@ -158,7 +158,7 @@ private:
     void surveillerMonde();
     QHash<QString, EtatFichier> etatsMonde(const QHash<QString, EtatFichier> *dejaPris = nullptr) const;
     bool mondeModifieSurDisque();
-    QString fichierInacheve(const Carte &carte, const EtatFichier &etatCarte) const;
+    QString fichierInacheve(const Carte &carte, const QString &cheminCarte, const EtatFichier &etatCarte) const;
     void changementSurDisque();
     void rechargementAutomatique();
     void montrerEchecRechargement(const QString &message);

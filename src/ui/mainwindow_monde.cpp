@@ -168,7 +168,7 @@ bool MainWindow::rechargerMonde()
     Carte carte = chargerCarte(QLatin1String(fichierCarte));
 
     // 3.
-    const QString inacheve = fichierInacheve(carte, etatCarte);
+    const QString inacheve = fichierInacheve(carte, cheminCarte, etatCarte);
     if (!inacheve.isEmpty()) {
         carte.liberer();
         lignesDeLaLecture.oublier();
@@ -275,9 +275,9 @@ bool MainWindow::rechargerMonde()
 // middle of a save (see Objet::fichierPeutEtreInacheve): the map when it
 // changed while it was read, or gave no player while written too recently;
 // then each object's and the player's files. Empty when there is none.
-QString MainWindow::fichierInacheve(const Carte &carte, const EtatFichier &etatCarte) const
+QString MainWindow::fichierInacheve(const Carte &carte, const QString &cheminCarte,
+                                    const EtatFichier &etatCarte) const
 {
-    const QString cheminCarte = QFileInfo(QLatin1String(fichierCarte)).absoluteFilePath();
     if (carte.fichierOuvert && (!fichierInchange(etatCarte, cheminCarte) || (!carte.joueur && etatCarte.recent())))
         return QLatin1String(fichierCarte);
     for (int i = 0; i < carte.nbObjets; ++i)
@@ -337,15 +337,15 @@ QHash<QString, EtatFichier> MainWindow::etatsMonde(const QHash<QString, EtatFich
 // longer read through for its digest at every look).
 bool MainWindow::mondeModifieSurDisque()
 {
-    for (auto it = etatsLus.cbegin(); it != etatsLus.cend(); ++it)
+    for (auto it = etatsLus.begin(); it != etatsLus.end(); ++it) {
         if (!fichierInchange(it.value(), it.key()))
             return true;
-    for (auto it = etatsLus.begin(); it != etatsLus.end(); ++it)
         if (it.value().douteux()) {
-            const EtatFichier maintenant = etatFichier(it.key(), Condense::SiDouteux);
+            const EtatFichier maintenant = etatFichier(it.key());
             if (!maintenant.douteux())
                 it.value() = maintenant;
         }
+    }
     return false;
 }
 
