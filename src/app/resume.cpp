@@ -98,8 +98,8 @@ QString ligneAvertissement(const Avertissement &a, const RapportMonde &rapport)
                            .arg(cite(a.objet), point(a.coinMin), point(a.coinMax));
     case Avertissement::HorsDeLaZone: {
         const QString zone = u("(x de 0 à %1, y de 0 à %2)")
-                                 .arg(reel(limiteZone(rapport.tailleTerrainX)),
-                                      reel(limiteZone(rapport.tailleTerrainY)));
+                                 .arg(reel(regles::limiteTerrain(rapport.tailleTerrainX)),
+                                      reel(regles::limiteTerrain(rapport.tailleTerrainY)));
         const bool ponctuel = a.coinMin.x == a.coinMax.x && a.coinMin.y == a.coinMax.y
             && a.coinMin.z == a.coinMax.z;
         const QString etendue = ponctuel ? u("sa position %1 (il n'a pas de boîte de collision)").arg(point(a.coinMin))
@@ -171,8 +171,8 @@ QString formaterResume(const RapportMonde &rapport, const QString &dossier)
     }
     l << u("Carte : %1, terrain %2 x %3 (le joueur va de 0 à %4 en x et de 0 à %5 en y)")
              .arg(cite(rapport.fichierCarte), QString::number(rapport.tailleTerrainX),
-                  QString::number(rapport.tailleTerrainY), reel(limiteZone(rapport.tailleTerrainX)),
-                  reel(limiteZone(rapport.tailleTerrainY)));
+                  QString::number(rapport.tailleTerrainY), reel(regles::limiteTerrain(rapport.tailleTerrainX)),
+                  reel(regles::limiteTerrain(rapport.tailleTerrainY)));
 
     // 2. Objects, refusals, faces.
     l << u("Objets lus : %1").arg(rapport.nbObjets);

@@ -3,6 +3,7 @@
 
 #include "objet.h"
 #include "personnage.h"
+#include "regles.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ struct RefusCarte
 // owned by whoever receives the Carte (the main window, for the whole run).
 struct Carte
 {
-    static constexpr int nbObjetsMax = 50;
+    static constexpr int nbObjetsMax = regles::nbObjetsMax;
     // Terrain size used when the map gives none.
     static constexpr int tailleTerrainParDefaut = 20;
     // Longest value a map line can give, in bytes; the rest of a longer one

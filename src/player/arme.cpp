@@ -2,7 +2,7 @@
 // and the spin of the barrels. The projectile is the world's object 0.
 #include "personnage.h"
 
-#include "fichiersvue.h"
+#include "regles.h"
 #include "journal.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr float pasVol = 1.5f;
 
 bool Personnage::gererArme(Objet **objets, int nbObjets)
 {
-    Objet *projectile = (objets && nbObjets > 0) ? objets[0] : nullptr;
+    Objet *projectile = (objets && nbObjets > regles::indiceProjectile) ? objets[regles::indiceProjectile] : nullptr;
 
     // 1. Charge.
     bool tirer = false;
@@ -45,7 +45,7 @@ bool Personnage::gererArme(Objet **objets, int nbObjets)
         compteurTir = 0;
         if (projectile)
             projectile->setIsVisible(true);
-        jouerSon(QLatin1String(sonDuTir));
+        jouerSon(QLatin1String(regles::sonDuTir));
         munitions -= coutTir;
         enCharge = false;
     }

@@ -1,6 +1,7 @@
 // One tick of the player's movement: terrain bounds, walking with collision,
 // crouching, jumping and falling, then the camera.
 #include "personnage.h"
+#include "regles.h"
 
 #include "journal.h"
 
@@ -16,10 +17,6 @@ inline float moinsProduit(float a, float b, float s) { return arrondi(double(a) 
 
 // a < b, where a comparison with a NaN counts as true.
 inline bool avant(double a, double b) { return !(a >= b); }
-
-// Coordinate limits of the terrain: 4 world units per terrain unit. The
-// product is taken in 64 bits so that no map size can overflow it.
-inline float limiteTerrain(int taille) { return static_cast<float>(4LL * taille); }
 
 // t * t for the jump curve: an integer product, wrapping (as the 32-bit
 // product does) instead of overflowing when a fall never ends.
@@ -92,8 +89,8 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
 
     // 1. Terrain bounds, on the position the previous tick left. A NaN
     // coordinate counts as below the lower bound.
-    const float maxX = limiteTerrain(tailleTerrainX);
-    const float maxY = limiteTerrain(tailleTerrainY);
+    const float maxX = regles::limiteTerrain(tailleTerrainX);
+    const float maxY = regles::limiteTerrain(tailleTerrainY);
     if (!(position.x >= 0.0f))
         position.x = 0.0f;
     else if (position.x > maxX)
@@ -200,12 +197,13 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
     if (std::isnan(position.z))
         position.z = std::isnan(debutTick.z) ? 0.0f : debutTick.z;
 
-    // 8. Camera: direction from the angles, target one unit ahead of the eye
-    // (position + (1, 1, 6)), sideways vector to the left of the view.
+    // 8. Camera: direction from the angles, target one unit ahead of the eye,
+    // sideways vector to the left of the view.
     calculerDirection();
-    cibleCamera = Vecteur(arrondi(double(position.x) + 1.0 + direction.x),
-                          arrondi(double(position.y) + 1.0 + direction.y),
-                          arrondi(double(position.z) + 6.0 + direction.z));
+    const Vecteur &oeil = regles::decalageOeil;
+    cibleCamera = Vecteur(arrondi(double(position.x) + double(oeil.x) + direction.x),
+                          arrondi(double(position.y) + double(oeil.y) + direction.y),
+                          arrondi(double(position.z) + double(oeil.z) + direction.z));
     Vecteur cote = vecteurHaut.produitVectoriel(direction);
     // A vertical view has no side: the previous sideways vector stays.
     if (cote.norme() > 0.0f)

@@ -2,7 +2,7 @@
 // view and of the minimap, and the inactive screen.
 #include "openglwidget.h"
 
-#include "fichiersvue.h"
+#include "regles.h"
 #include "imagegl.h"
 #include "journal.h"
 #include "tempschargement.h"
@@ -17,9 +17,6 @@
 namespace {
 
 constexpr double pi = 3.141592653589793;
-
-// Offset of the player's eye from its position.
-const Vecteur decalageOeil(1.0f, 1.0f, 6.0f);
 
 // Nothing farther than this from the eye, measured in the ground plane, can
 // reach the screen: the far plane is at 200 and the frustum's corner rays
@@ -75,7 +72,7 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
-    nbObjets = std::clamp(nbObjets_, 0, nbObjetsMax);
+    nbObjets = std::clamp(nbObjets_, 0, regles::nbObjetsMax);
     if (!objets_)
         nbObjets = 0;
     for (int i = 0; i < nbObjets; ++i)
@@ -144,11 +141,11 @@ void OpenGLWidget::initializeGL()
 
 void OpenGLWidget::chargerTextures()
 {
-    textureMetalGun1 = creerTexture(QLatin1String(imagesVue[ImageCanon1]), true);
-    textureMetalGun2 = creerTexture(QLatin1String(imagesVue[ImageCanon2]), true);
-    textureFloor = creerTexture(QLatin1String(imagesVue[ImageSol]), true);
-    textureWhisp = creerTexture(QLatin1String(imagesVue[ImageFeu]), true);
-    textureVueInactive = creerTexture(QLatin1String(imagesVue[ImageVueInactive]), true);
+    textureMetalGun1 = creerTexture(QLatin1String(regles::imagesVue[regles::ImageCanon1]), true);
+    textureMetalGun2 = creerTexture(QLatin1String(regles::imagesVue[regles::ImageCanon2]), true);
+    textureFloor = creerTexture(QLatin1String(regles::imagesVue[regles::ImageSol]), true);
+    textureWhisp = creerTexture(QLatin1String(regles::imagesVue[regles::ImageFeu]), true);
+    textureVueInactive = creerTexture(QLatin1String(regles::imagesVue[regles::ImageVueInactive]), true);
 
     for (int i = 0; i < nbObjets; ++i)
         if (objets[i])
@@ -162,7 +159,7 @@ void OpenGLWidget::reprendreMonde(Personnage *joueur_, Objet *const *objets_, in
     if (!contexteInitialise)
         return;
     makeCurrent();
-    for (int i = 0; objets_ && i < std::clamp(nbObjets_, 0, nbObjetsMax); ++i)
+    for (int i = 0; objets_ && i < std::clamp(nbObjets_, 0, regles::nbObjetsMax); ++i)
         if (objets_[i])
             objets_[i]->reprendreTampon();
     if (joueur_)
@@ -200,7 +197,7 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
     objets.fill(nullptr);
-    nbObjets = objets_ ? std::clamp(nbObjets_, 0, nbObjetsMax) : 0;
+    nbObjets = objets_ ? std::clamp(nbObjets_, 0, regles::nbObjetsMax) : 0;
     for (int i = 0; i < nbObjets; ++i)
         objets[i] = objets_[i];
     if (!contexteInitialise)
@@ -357,7 +354,7 @@ void OpenGLWidget::dessinerScene()
     }
 
     if (typeVue == 0) {
-        positionVue = positionJoueur + decalageOeil;
+        positionVue = regles::pointOeil(positionJoueur);
         cibleVue = cibleJoueur;
     }
     gluLookAt(positionVue.x, positionVue.y, positionVue.z, cibleVue.x, cibleVue.y, cibleVue.z, 0.0,
@@ -421,9 +418,10 @@ void OpenGLWidget::dessinerLumieres()
     glDisable(GL_COLOR_MATERIAL);
 
     // Light 3 travels with the shot (the first object) while it flies.
-    if (nbObjets > 0 && objets[0] && objets[0]->getIsVisible()) {
+    if (nbObjets > regles::indiceProjectile && objets[regles::indiceProjectile] &&
+        objets[regles::indiceProjectile]->getIsVisible()) {
         glEnable(GL_LIGHT3);
-        const Vecteur p = objets[0]->getPosition();
+        const Vecteur p = objets[regles::indiceProjectile]->getPosition();
         const GLfloat positionLumiere3[] = {p.x, p.y, p.z, 1.0f};
         glLightfv(GL_LIGHT3, GL_POSITION, positionLumiere3);
     } else {
@@ -562,7 +560,7 @@ void OpenGLWidget::dessinerObjets()
 {
     // Destroyed objects are translucent: they come after all the others and
     // leave the depth buffer alone, so what lies behind them stays visible.
-    std::array<Objet *, nbObjetsMax> touches{};
+    std::array<Objet *, regles::nbObjetsMax> touches{};
     int nbTouches = 0;
     for (int i = 0; i < nbObjets; ++i) {
         Objet *objet = objets[i];
@@ -602,7 +600,7 @@ void OpenGLWidget::dessinerArme()
     glClear(GL_DEPTH_BUFFER_BIT);
 
     glPushMatrix();
-    const Vecteur oeil = positionJoueur + decalageOeil;
+    const Vecteur oeil = regles::pointOeil(positionJoueur);
     glTranslated(oeil.x, oeil.y, oeil.z);
     calculerAngleArme();
     // Local +Z now points from the eye to the target; the gun hangs 1 below.
@@ -651,7 +649,7 @@ void OpenGLWidget::dessinerArme()
 
 void OpenGLWidget::calculerAngleArme()
 {
-    const Vecteur oeil = positionJoueur + decalageOeil;
+    const Vecteur oeil = regles::pointOeil(positionJoueur);
     const Vecteur d = cibleJoueur - oeil;
     const double dx = d.x;
     const double dy = d.y;

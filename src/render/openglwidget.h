@@ -3,6 +3,7 @@
 
 #include "objet.h"
 #include "personnage.h"
+#include "regles.h"
 #include "vecteur.h"
 
 #include "vuegl.h"
@@ -16,8 +17,6 @@
 class OpenGLWidget : public VueGL
 {
 public:
-    static constexpr int nbObjetsMax = 50;
-
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur,
                  Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
                  Objet **objets, int nbObjets, int typeVue, QString nom,
@@ -107,7 +106,7 @@ private:
         bool valide = false;
         int compteurImages = 0;
         // The objects of the list in order, then the player.
-        std::array<EtatObjetDessin, nbObjetsMax + 1> objets{};
+        std::array<EtatObjetDessin, regles::nbObjetsMax + 1> objets{};
         int nbObjets = 0;
     };
     EtatDessin noterEtatDessin() const;
@@ -124,7 +123,7 @@ private:
     Vecteur cibleJoueur;
     int tailleTerrainX;
     int tailleTerrainY;
-    std::array<Objet *, nbObjetsMax> objets{};
+    std::array<Objet *, regles::nbObjetsMax> objets{};
     int nbObjets = 0;
     GLuint textureMetalGun1 = 0;
     GLuint textureMetalGun2 = 0;

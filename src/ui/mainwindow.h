@@ -5,6 +5,7 @@
 #include "objet.h"
 #include "openglwidget.h"
 #include "personnage.h"
+#include "regles.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -31,7 +32,6 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    static constexpr int nbObjetsMax = 50;
     static const char *const fichierCarte;
 
     MainWindow();
@@ -123,7 +123,7 @@ private:
     int tailleTerrainX = 0;
     int tailleTerrainY = 0;
     int nbObjets = 0;
-    std::array<Objet *, nbObjetsMax> objets{};
+    std::array<Objet *, regles::nbObjetsMax> objets{};
     bool ignorerMouvement = false;
     bool modeVisee = false;
     QPoint positionClic;

@@ -3,7 +3,7 @@
 #include "mainwindow.h"
 
 #include "chargeurcarte.h"
-#include "fichiersvue.h"
+#include "regles.h"
 #include "journal.h"
 
 #include <QAction>
@@ -220,9 +220,10 @@ bool MainWindow::rechargerMonde()
         if (joueurGarde) {
             joueur->echangerApparence(*carte.joueur);
             delete carte.joueur;
-            if (joueur->isTirEnCours() && nbObjets > 0 && carte.nbObjets > 0) {
-                carte.objets[0]->setIsVisible(objets[0]->getIsVisible());
-                carte.objets[0]->setPosition(objets[0]->getPosition());
+            if (joueur->isTirEnCours() && nbObjets > regles::indiceProjectile &&
+                carte.nbObjets > regles::indiceProjectile) {
+                carte.objets[regles::indiceProjectile]->setIsVisible(objets[regles::indiceProjectile]->getIsVisible());
+                carte.objets[regles::indiceProjectile]->setPosition(objets[regles::indiceProjectile]->getPosition());
             }
         } else {
             delete joueur;
@@ -309,7 +310,7 @@ void MainWindow::montrerEchecRechargement(const QString &message)
 QHash<QString, EtatFichier> MainWindow::etatsMonde(const QHash<QString, EtatFichier> *dejaPris) const
 {
     QStringList fichiers{QLatin1String(fichierCarte)};
-    for (const char *image : imagesVue)
+    for (const char *image : regles::imagesVue)
         fichiers << QLatin1String(image);
     for (int i = 0; i < nbObjets; ++i)
         if (objets[i])

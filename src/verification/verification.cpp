@@ -167,17 +167,10 @@ bool joueurDansLaBoite(const Personnage &joueur, const Objet &objet)
                                        objet.getPosition(), objet.getDiagCollisionBox());
 }
 
-float limiteZone(int tailleTerrain)
-{
-    // 4 world units per terrain unit, as the movement's clamp; in 64 bits so
-    // that no map size overflows.
-    return static_cast<float>(4LL * tailleTerrain);
-}
-
 bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tailleTerrainY)
 {
-    const float maxX = limiteZone(tailleTerrainX);
-    const float maxY = limiteZone(tailleTerrainY);
+    const float maxX = regles::limiteTerrain(tailleTerrainX);
+    const float maxY = regles::limiteTerrain(tailleTerrainY);
     // Written as negations: a NaN coordinate is outside.
     return !(coinMin.x >= 0.0f) || !(coinMin.y >= 0.0f) || !(coinMax.x <= maxX)
         || !(coinMax.y <= maxY);
@@ -194,11 +187,6 @@ bool vueVerticale(const Personnage &joueur)
     // sideways vector at zero while the view is vertical.
     const Vecteur d = joueur.getDirection();
     return d.x == 0.0f && d.y == 0.0f && d.z != 0.0f;
-}
-
-Vecteur pointOeil(const Personnage &joueur)
-{
-    return joueur.getPosition() + Vecteur(1.0f, 1.0f, 6.0f);
 }
 
 RapportMonde verifierCarte(const Carte &carte)
@@ -261,7 +249,7 @@ RapportMonde verifierCarte(const Carte &carte)
     if (vueVerticale(*joueur)) {
         Avertissement a;
         a.genre = Avertissement::VueVerticale;
-        const Vecteur oeil = pointOeil(*joueur);
+        const Vecteur oeil = regles::pointOeil(joueur->getPosition());
         const Vecteur cible = joueur->getCibleCamera();
         a.surOeil = cible.x == oeil.x && cible.y == oeil.y && cible.z == oeil.z;
         a.coinMin = oeil;
@@ -273,7 +261,7 @@ RapportMonde verifierCarte(const Carte &carte)
 void verifierFichiersVue(RapportMonde &rapport)
 {
     // 1. The views' pictures, loaded as the views load them.
-    for (const char *nom : imagesVue) {
+    for (const char *nom : regles::imagesVue) {
         const QString fichier = QLatin1String(nom);
         QImage image;
         if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
@@ -298,11 +286,11 @@ void verifierFichiersVue(RapportMonde &rapport)
 
     // 2. The shot's sound: a file the weapon would not hand to the player is
     // silently skipped at every shot.
-    const QFileInfo son{QString::fromLatin1(sonDuTir)};
+    const QFileInfo son{QString::fromLatin1(regles::sonDuTir)};
     if (!son.isFile() || !son.isReadable()) {
         Avertissement a;
         a.genre = Avertissement::SonAbsent;
-        a.fichier = QLatin1String(sonDuTir);
+        a.fichier = QLatin1String(regles::sonDuTir);
         rapport.avertissements.append(a);
     }
 }

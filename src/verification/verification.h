@@ -1,7 +1,7 @@
 #ifndef VORLANE_VERIFICATION_H
 #define VORLANE_VERIFICATION_H
 
-#include "fichiersvue.h"
+#include "regles.h"
 #include "vecteur.h"
 
 #include <QList>
@@ -88,8 +88,8 @@ struct RapportMonde
     int nbObjetsRefuses() const;
 };
 
-// The pictures the views load from the world folder, and the shot's sound,
-// are those of fichiersvue.h.
+// The pictures the views load from the world folder, the shot's sound, the
+// terrain's limit and the eye point are the game's rules (regles.h).
 
 // --- The single checks, as the program's own rules define them -------------
 
@@ -98,18 +98,14 @@ bool estPuissanceDeDeux(int n);
 // The player's box overlaps the object's box, with the movement code's test;
 // false for an object without a collision box (the movement scan skips it).
 bool joueurDansLaBoite(const Personnage &joueur, const Objet &objet);
-// The highest coordinate the player's position can take along an axis of
-// the given terrain size (it is clamped to 0 .. that value every tick).
-float limiteZone(int tailleTerrain);
-// Part of the span [coinMin, coinMax] lies outside 0 .. limiteZone on x or y.
+// Part of the span [coinMin, coinMax] lies outside the terrain's limits on x
+// or y (the player's position is clamped to them every tick).
 bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tailleTerrainY);
 // A size that is zero or negative (or not a number) on at least one axis.
 bool boiteDegeneree(Vecteur taille);
 // The player's view starts straight up or down: no step forward or sideways
 // moves it until the mouse turns the view.
 bool vueVerticale(const Personnage &joueur);
-// The eye point of the player: its position + (1, 1, 6).
-Vecteur pointOeil(const Personnage &joueur);
 
 // --- Whole checks ----------------------------------------------------------
 

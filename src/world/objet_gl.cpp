@@ -4,6 +4,7 @@
 
 #include "grandespages.h"
 #include "journal.h"
+#include "regles.h"
 #include "tempschargement.h"
 
 #include <QByteArray>
@@ -597,9 +598,8 @@ void Objet::afficher()
         // Drawn at the depth reached so far, then sunk a little deeper for
         // the next frame; about 5 % more each time.
         glTranslated(0.0, 0.0, -static_cast<double>(enfoncement));
-        const float somme = static_cast<float>(static_cast<double>(enfoncement) + 0.01);
-        enfoncement = static_cast<float>(static_cast<double>(somme) * 1.05);
-        if (enfoncement > 30.0f)
+        enfoncement = regles::enfoncementSuivant(enfoncement);
+        if (enfoncement > regles::profondeurDisparition)
             isVisible = false;  // this frame still shows it
     }
 

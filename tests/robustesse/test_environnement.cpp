@@ -225,7 +225,7 @@ void TestEnvironnement::carteDeMilleObjets()
     MainWindow *f = m.demarrer();
     QVERIFY(f);
     QVERIFY(f->partieChargee());
-    QCOMPARE(f->getNbObjets(), MainWindow::nbObjetsMax);
+    QCOMPARE(f->getNbObjets(), regles::nbObjetsMax);
     QCOMPARE(f->getObjet(0)->getNomObjet(), QStringLiteral("projectile"));
     QCOMPARE(f->getObjet(49)->getNomObjet(), QStringLiteral("caisse 49"));
     QVERIFY(!f->getObjet(50));
