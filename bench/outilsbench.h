@@ -4,6 +4,9 @@
 // Small helpers shared by the benchmarks that drive the real window.
 
 #include "objet.h"
+#if __has_include("dessinobjet.h")
+#include "dessinobjet.h"
+#endif
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -93,20 +96,15 @@ inline void taireJournal()
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) { ++nbLignesJournal(); });
 }
 
-// Objet::setDessinDirect when the objects have it (drawing through display
-// lists); otherwise there is only one way to draw and false is returned.
-template <typename T>
-auto reglerDessinDirect(int, bool direct) -> decltype(T::setDessinDirect(direct), bool())
+// Draws the objects vertex by vertex (true) or from their arrays and
+// buffers (false), for the benchmarks that link the views; returns true.
+#if __has_include("dessinobjet.h")
+inline bool setDessinDirect(bool direct)
 {
-    T::setDessinDirect(direct);
+    reglagesDessin::setDirect(direct);
     return true;
 }
-template <typename T>
-bool reglerDessinDirect(long, bool)
-{
-    return false;
-}
-inline bool setDessinDirect(bool direct) { return reglerDessinDirect<Objet>(0, direct); }
+#endif
 
 } // namespace outilsbench
 

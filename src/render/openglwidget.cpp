@@ -8,6 +8,8 @@
 #include "tempschargement.h"
 
 #include <QFileInfo>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -133,6 +135,7 @@ void OpenGLWidget::initializeGL()
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambiantMateriau);
     glMateriali(GL_FRONT_AND_BACK, GL_SHININESS, 100);
 
+    cache = CacheGL::duGroupeCourant();
     chargerTextures();
     contexteInitialise = true;
 
@@ -147,36 +150,25 @@ void OpenGLWidget::chargerTextures()
     textureWhisp = creerTexture(QLatin1String(regles::imagesVue[regles::ImageFeu]), true);
     textureVueInactive = creerTexture(QLatin1String(regles::imagesVue[regles::ImageVueInactive]), true);
 
+    const auto envoyer = [this](const Objet *o) {
+        if (o)
+            if (const GLuint texture = creerTextureObjet(*o, true))
+                texturesObjets.insert(o->getNumero(), texture);
+    };
     for (int i = 0; i < nbObjets; ++i)
-        if (objets[i])
-            objets[i]->creerTextureGL(true);
-    if (joueur)
-        joueur->creerTextureGL(true);
-}
-
-void OpenGLWidget::reprendreMonde(Personnage *joueur_, Objet *const *objets_, int nbObjets_)
-{
-    if (!contexteInitialise)
-        return;
-    makeCurrent();
-    for (int i = 0; objets_ && i < std::clamp(nbObjets_, 0, regles::nbObjetsMax); ++i)
-        if (objets_[i])
-            objets_[i]->reprendreTampon();
-    if (joueur_)
-        joueur_->reprendreTampon();
+        envoyer(objets[i]);
+    envoyer(joueur);
 }
 
 void OpenGLWidget::libererMonde()
 {
-    avantDerniereImage.valide = false;  // its objects are going
+    derniereImage.valide = false;  // its objects are going
     if (!contexteInitialise)
         return;
     makeCurrent();
-    for (int i = 0; i < nbObjets; ++i)
-        if (objets[i])
-            objets[i]->libererGL();
-    if (joueur)
-        joueur->libererGL();
+    for (const GLuint texture : std::as_const(texturesObjets))
+        glDeleteTextures(1, &texture);
+    texturesObjets.clear();
 
     const GLuint propres[] = {textureMetalGun1, textureMetalGun2, textureFloor, textureWhisp,
                               textureVueInactive};
@@ -192,7 +184,7 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
                                 Objet **objets_, int nbObjets_)
 {
     const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
-    avantDerniereImage.valide = false;
+    derniereImage.valide = false;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
@@ -203,6 +195,12 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
     if (!contexteInitialise)
         return;  // initializeGL will upload them
     makeCurrent();
+    // The new objects draw the buffers the old ones made from the same
+    // readings; the others go.
+    std::vector<const Objet *> tenus(objets.begin(), objets.begin() + nbObjets);
+    tenus.push_back(joueur);
+    QOpenGLContext *contexte = QOpenGLContext::currentContext();
+    cache->garder(tenus, contexte ? contexte->functions() : nullptr);
     // The floor's tiles only depend on the terrain's size.
     if (!memeSol && listeSol != 0) {
         glDeleteLists(listeSol, 1);
@@ -259,30 +257,55 @@ GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
 // ---------------------------------------------------------------------------
 // The frame
 
+// 1. The frame draws the world as it stands, light 0 where this view's last
+//    frame left it; drawing changes nothing.
+// 2. Once drawn, the state it drew is kept for a capture, and what a frame
+//    moves on moves: light 0's turn and the sinking of hit objects.
 void OpenGLWidget::paintGL()
 {
-    if (!imageDeCapture)
-        avantDerniereImage = noterEtatDessin();
+    // 1.
+    const EtatDessin etat = noterEtatDessin();
+    dessinerImage(etat);
+    // 2.
+    derniereImage = etat;
     if (vueActive)
-        dessinerScene();
+        avancerImage();
+    if (suiviImages)
+        suiviImages();
+}
+
+void OpenGLWidget::dessinerImage(const EtatDessin &etat)
+{
+    if (vueActive)
+        dessinerScene(etat);
     else
         dessinerVueInactive();
-    if (suiviImages && !imageDeCapture)
-        suiviImages();
+}
+
+void OpenGLWidget::avancerImage()
+{
+    // 1. Light 0 turns one degree.
+    compteurImages += 1;
+    // 2. Every hit object drawn sinks a step: the objects, and the player
+    //    where the minimap draws it.
+    for (int i = 0; i < nbObjets; ++i)
+        if (objets[i])
+            objets[i]->avancerEnfoncement();
+    if (typeVue == 1 && joueur)
+        joueur->avancerEnfoncement();
 }
 
 // ---------------------------------------------------------------------------
 // The capture
 
-// 1. The state as it is now, put back at the end (step 4); the frame is
-//    drawn from the state the last frame for the screen started from.
-// 2. The frame is drawn, marked as a capture's, into the buffer the view
-//    draws its frames into: with QGLWidget the back buffer, which is not
-//    swapped; with QOpenGLWidget its frame buffer object, which holds the
-//    same picture for the window's next composition. Either way the pixels
-//    are those of the screen's frames, rasterised the same way.
-// 3. Its pixels are read back at once, before anything else draws.
-// 4. The state of step 1 is put back.
+// 1. The frame is drawn again from the state the last frame for the screen
+//    drew (or the state as it stands, when the world changed since), into
+//    the buffer the view draws its frames into: with QGLWidget the back
+//    buffer, which is not swapped; with QOpenGLWidget its frame buffer
+//    object, which holds the same picture for the window's next
+//    composition. Either way the pixels are those of the screen's frames,
+//    rasterised the same way; nothing moves on.
+// 2. Its pixels are read back at once, before anything else draws.
 QImage OpenGLWidget::capturerImage()
 {
     // Before the set-up no frame can be drawn: the buffer is all there is.
@@ -291,22 +314,13 @@ QImage OpenGLWidget::capturerImage()
     makeCurrent();
 
     // 1.
-    const EtatDessin maintenant = noterEtatDessin();
-    if (avantDerniereImage.valide)
-        remettreEtatDessin(avantDerniereImage);
+    dessinerImage(derniereImage.valide ? derniereImage : noterEtatDessin());
     // 2.
-    imageDeCapture = true;
-    paintGL();
-    imageDeCapture = false;
-    // 3.
 #if VORLANE_VUE_QGLWIDGET
     if (format().doubleBuffer())
         glReadBuffer(GL_BACK);
 #endif
-    const QImage image = lirePixels(size() * devicePixelRatio());
-    // 4.
-    remettreEtatDessin(maintenant);
-    return image;
+    return lirePixels(size() * devicePixelRatio());
 }
 
 OpenGLWidget::EtatDessin OpenGLWidget::noterEtatDessin() const
@@ -314,9 +328,9 @@ OpenGLWidget::EtatDessin OpenGLWidget::noterEtatDessin() const
     EtatDessin etat;
     etat.valide = true;
     etat.compteurImages = compteurImages;
-    const auto noter = [&etat](Objet *objet) {
+    const auto noter = [&etat](const Objet *objet) {
         if (objet)
-            etat.objets[etat.nbObjets] = {objet, objet->getEnfoncement(), objet->getIsVisible()};
+            etat.objets[etat.nbObjets] = {objet->getNumero(), objet->getEnfoncement(), objet->getIsVisible()};
         ++etat.nbObjets;
     };
     for (int i = 0; i < nbObjets; ++i)
@@ -325,24 +339,28 @@ OpenGLWidget::EtatDessin OpenGLWidget::noterEtatDessin() const
     return etat;
 }
 
-void OpenGLWidget::remettreEtatDessin(const EtatDessin &etat)
+void OpenGLWidget::dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place)
 {
-    compteurImages = etat.compteurImages;
-    // Only onto the objects the view holds now, at the same places.
-    const auto remettre = [](const EtatObjetDessin &e, Objet *objet) {
-        if (objet && e.objet == objet) {
-            objet->setEnfoncement(e.enfoncement);
-            objet->setIsVisible(e.isVisible);
-        }
-    };
-    if (etat.nbObjets != nbObjets + 1)
-        return;
-    for (int i = 0; i < nbObjets; ++i)
-        remettre(etat.objets[i], objets[i]);
-    remettre(etat.objets[nbObjets], joueur);
+    // The state noted for the object at its place, if it is still the one
+    // there; otherwise the object as it stands.
+    float enfoncement = o.getEnfoncement();
+    bool visible = o.getIsVisible();
+    if (place >= 0 && place < etat.nbObjets && etat.objets[std::size_t(place)].numero == o.getNumero()) {
+        enfoncement = etat.objets[std::size_t(place)].enfoncement;
+        visible = etat.objets[std::size_t(place)].isVisible;
+    }
+    ::dessinerObjet(o, enfoncement, visible, textureDe(o), *cache);
 }
 
-void OpenGLWidget::dessinerScene()
+void OpenGLWidget::dessinerObjet(const Objet &o)
+{
+    makeCurrent();
+    if (!cache)
+        cache = CacheGL::duGroupeCourant();
+    ::dessinerObjet(o, o.getEnfoncement(), o.getIsVisible(), textureDe(o), *cache);
+}
+
+void OpenGLWidget::dessinerScene(const EtatDessin &etat)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -360,17 +378,17 @@ void OpenGLWidget::dessinerScene()
     gluLookAt(positionVue.x, positionVue.y, positionVue.z, cibleVue.x, cibleVue.y, cibleVue.z, 0.0,
               0.0, 1.0);
 
-    dessinerLumieres();
+    dessinerLumieres(etat.compteurImages);
     dessinerRepere();
     dessinerSol();
-    dessinerObjets();
+    dessinerObjets(etat);
     if (typeVue == 1)
-        dessinerMarqueurJoueur();
+        dessinerMarqueurJoueur(etat);
     if (typeVue == 0)
         dessinerArme();
 }
 
-void OpenGLWidget::dessinerLumieres()
+void OpenGLWidget::dessinerLumieres(int angleLumiere)
 {
     // Light 0 circles the vertical axis through (24, 26), one degree per
     // frame of this view; a unit sphere marks the centre and a sphere of
@@ -382,7 +400,7 @@ void OpenGLWidget::dessinerLumieres()
     glPushMatrix();
     glTranslated(24.0, 26.0, 3.0);
     glPushMatrix();
-    glRotated(compteurImages, 0.0, 0.0, 1.0);
+    glRotated(angleLumiere, 0.0, 0.0, 1.0);
     glPushMatrix();
     glTranslated(0.0, 10.2, 1.0);
     appelerListe(listeSpherePoints, [] {
@@ -400,7 +418,6 @@ void OpenGLWidget::dessinerLumieres()
             gluSphere(plein.get(), 1.0, 50, 50);
     });
     glPopMatrix();
-    compteurImages += 1;
 
     // Spot lights: light 1 at (48, 30, 8) shining down, light 2 two units
     // lower shining up.
@@ -538,7 +555,7 @@ template <typename Dessin> void OpenGLWidget::appelerListe(GLuint &liste, Dessin
 {
     // The same calls either way; the list is made in this view's context at
     // its first use and lives as long as the context.
-    if (Objet::getDessinDirect()) {
+    if (reglagesDessin::direct()) {
         dessin();
         return;
     }
@@ -556,28 +573,28 @@ template <typename Dessin> void OpenGLWidget::appelerListe(GLuint &liste, Dessin
     glCallList(liste);
 }
 
-void OpenGLWidget::dessinerObjets()
+void OpenGLWidget::dessinerObjets(const EtatDessin &etat)
 {
     // Destroyed objects are translucent: they come after all the others and
     // leave the depth buffer alone, so what lies behind them stays visible.
-    std::array<Objet *, regles::nbObjetsMax> touches{};
+    std::array<int, regles::nbObjetsMax> touches{};
     int nbTouches = 0;
     for (int i = 0; i < nbObjets; ++i) {
-        Objet *objet = objets[i];
+        const Objet *objet = objets[i];
         if (!objet)
             continue;
         if (objet->getEstTouche())
-            touches[nbTouches++] = objet;
+            touches[std::size_t(nbTouches++)] = i;
         else
-            objet->afficher();
+            dessinerObjetNote(*objet, etat, i);
     }
     glDepthMask(GL_FALSE);
-    for (int i = 0; i < nbTouches; ++i)
-        touches[i]->afficher();
+    for (int k = 0; k < nbTouches; ++k)
+        dessinerObjetNote(*objets[std::size_t(touches[std::size_t(k)])], etat, touches[std::size_t(k)]);
     glDepthMask(GL_TRUE);
 }
 
-void OpenGLWidget::dessinerMarqueurJoueur()
+void OpenGLWidget::dessinerMarqueurJoueur(const EtatDessin &etat)
 {
     // The player's own mesh, translucent, floating 5 units above it.
     glPushMatrix();
@@ -587,7 +604,7 @@ void OpenGLWidget::dessinerMarqueurJoueur()
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     if (joueur)
-        joueur->afficher();
+        dessinerObjetNote(*joueur, etat, nbObjets);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glColor3ub(255, 255, 255);

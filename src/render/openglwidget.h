@@ -1,6 +1,7 @@
 #ifndef VORLANE_OPENGLWIDGET_H
 #define VORLANE_OPENGLWIDGET_H
 
+#include "dessinobjet.h"
 #include "objet.h"
 #include "personnage.h"
 #include "regles.h"
@@ -8,9 +9,11 @@
 
 #include "vuegl.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 // An OpenGL view of the world: the first-person main view (typeVue 0) or the
 // overview minimap (typeVue 1). Each view has its own GL context.
@@ -30,16 +33,13 @@ public:
     // Loads a PNG and makes a texture of it in the current context.
     GLuint creerTexture(const QString &fichier, bool mipmap);
 
-    // A world read again: reprendreMonde, first, has the new objects and
-    // player take hold of the vertex buffers made for the old ones from the
-    // same readings (files that did not change); libererMonde, while the old
-    // objects and player still exist, deletes in this view's context every
-    // texture name made for them, lets go of their buffers (deleting those no
-    // one holds any more) and deletes its own pictures; then changerMonde
-    // takes the new world (making the floor again for a new terrain size)
-    // and, once the context is set up, uploads its pictures and textures as
-    // the set-up does.
-    void reprendreMonde(Personnage *joueur, Objet *const *objets, int nbObjets);
+    // A world read again: libererMonde deletes in this view's context every
+    // texture name made for the objects and the player, and its own
+    // pictures; then changerMonde takes the new world (making the floor
+    // again for a new terrain size): its objects take hold of the vertex
+    // buffers that the old ones drew from the same readings (files that did
+    // not change), the others are deleted, and once the context is set up
+    // its pictures and textures are uploaded as the set-up does.
     void libererMonde();
     void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets,
                       int nbObjets);
@@ -47,6 +47,16 @@ public:
     // screen) and its floor's display list, as names of its context.
     std::array<GLuint, 5> getTexturesPropres() const;
     GLuint getListeSol() const { return listeSol; }
+    // What this view's context made of an object: its texture's name, the
+    // name of the vertex buffer it draws from (0 before its first draw, or
+    // when it draws from memory) and its array of triangles (null before
+    // its first draw).
+    GLuint textureDe(const Objet &o) const { return texturesObjets.value(o.getNumero(), 0); }
+    GLuint tamponDe(const Objet &o) const { return cache ? cache->nomTampon(o) : 0; }
+    const SommetsDessin *sommetsDe(const Objet &o) const { return cache ? cache->sommetsDe(o) : nullptr; }
+    // Draws one object as it stands into this view's context, made current
+    // (the camera transform as the caller left it).
+    void dessinerObjet(const Objet &o);
 
     // The picture of the view's last frame, drawn again for the purpose and
     // read back at once, before any swap: it never rests on what the view's
@@ -82,22 +92,27 @@ protected:
     void paintGL() override;
 
 private:
+    struct EtatDessin;
     void chargerTextures();
-    void dessinerScene();
+    void dessinerScene(const EtatDessin &etat);
     void dessinerVueInactive();
-    void dessinerLumieres();
+    void dessinerLumieres(int angleLumiere);
     void dessinerSol();
-    void dessinerObjets();
-    void dessinerMarqueurJoueur();
+    void dessinerObjets(const EtatDessin &etat);
+    void dessinerMarqueurJoueur(const EtatDessin &etat);
+    // What a frame for the screen moves on once it is drawn: light 0 turns
+    // one degree and every hit object the view drew sinks one step.
+    void avancerImage();
     void dessinerArme();
     void envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const;
     template <typename Dessin> void appelerListe(GLuint &liste, Dessin dessin);
 
-    // What drawing a frame moves on: light 0's turn, and each hit object's
-    // sinking (which ends with the object hidden).
+    // What a frame draws of what frames move on: light 0's turn, and each
+    // hit object's sinking (which ends with the object hidden). A frame
+    // draws the state as it stands; a capture, the one the last frame drew.
     struct EtatObjetDessin
     {
-        Objet *objet = nullptr;
+        quint64 numero = 0;
         float enfoncement = 0.0f;
         bool isVisible = false;
     };
@@ -110,7 +125,9 @@ private:
         int nbObjets = 0;
     };
     EtatDessin noterEtatDessin() const;
-    void remettreEtatDessin(const EtatDessin &etat);
+    void dessinerImage(const EtatDessin &etat);
+    // Draws the object at place i of the state (the player's place: nbObjets).
+    void dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place);
 
     bool vueActive = true;
     int typeVue;
@@ -139,10 +156,14 @@ private:
     GLuint listeSpherePleine = 0;
     // Set once initializeGL has run: before, the context holds nothing.
     bool contexteInitialise = false;
-    // The state the last frame for the screen started from, which a capture
-    // draws again; and whether the frame being drawn is a capture's.
-    EtatDessin avantDerniereImage;
-    bool imageDeCapture = false;
+    // The state the last frame for the screen drew, which a capture draws
+    // again.
+    EtatDessin derniereImage;
+    // The arrays and buffers of the objects, shared with the views of the
+    // same share group; and the objects' texture names in this context, by
+    // object number.
+    std::shared_ptr<CacheGL> cache;
+    QHash<quint64, GLuint> texturesObjets;
 };
 
 #endif

@@ -137,9 +137,9 @@ bool MainWindow::memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b)
 //    always built from complete files.
 // 4. Without a player the new world is dropped and the running one goes on
 //    (step 10).
-// 5. The new world takes hold of the vertex buffers of the files read again
-//    unchanged; then each view deletes, in its own context, what it made for
-//    the old world.
+// 5. Each view deletes, in its own context, the textures it made for the old
+//    world (the vertex buffers of the files read again unchanged stay for
+//    the new one, step 7).
 // 6. The player: when its block of the map is the same as at the last load,
 //    the running player stays (place, view, weapon, held keys, a shot in
 //    flight, which the new projectile takes over) and only takes the mesh
@@ -209,8 +209,6 @@ bool MainWindow::rechargerMonde()
         etatsLus = etatsAvantLecture;
     } else {
         // 5.
-        vuePrincipale->reprendreMonde(carte.joueur, carte.objets.data(), carte.nbObjets);
-        minicarte->reprendreMonde(carte.joueur, carte.objets.data(), carte.nbObjets);
         vuePrincipale->libererMonde();
         minicarte->libererMonde();
 

@@ -3,6 +3,7 @@
 #include "chargeurmesh.h"
 #include "journal.h"
 #include "lecturefichier.h"
+#include "regles.h"
 #include "tempschargement.h"
 
 #include <QDateTime>
@@ -35,6 +36,13 @@ QHash<QString, LectureGardee> &lecturesGardees()
 {
     thread_local QHash<QString, LectureGardee> lectures;
     return lectures;
+}
+
+// A number for each object, never given twice.
+quint64 nouveauNumeroObjet()
+{
+    static std::atomic<quint64> dernier{0};
+    return ++dernier;
 }
 
 // What an object holds before any reading, or when it has none.
@@ -103,6 +111,7 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
              Vecteur diagCollisionBox_, bool rotation90degCollisionBox_, QString nomObjet_,
              QString fichierMesh_, QString fichierTexture_, bool isTextureUVmap_,
              int repeatTextX_, int repeatTextY_)
+    : numero(nouveauNumeroObjet())
 {
     isVisible = isVisible_;
     estTouche = false;
@@ -129,9 +138,15 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
     chargerTexture();
 }
 
-Objet::~Objet()
+Objet::~Objet() = default;
+
+void Objet::avancerEnfoncement()
 {
-    lacherTampons();
+    if (!meshCharge || !textureChargee || !isVisible || !estTouche)
+        return;
+    enfoncement = regles::enfoncementSuivant(enfoncement);
+    if (enfoncement > regles::profondeurDisparition)
+        isVisible = false;
 }
 
 const std::vector<int> &Objet::getNbSommetsFace() const
@@ -156,10 +171,8 @@ const std::vector<NormaleFace> &Objet::getNormalesFaces() const
 
 void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
 {
-    lacherTampons();
     meshLu = std::move(lu);
     numeroLecture = nouveauNumeroLecture();
-    sommetsDessin.reset();
 }
 
 void Objet::chargerMesh()
@@ -219,7 +232,6 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(fichierMesh, autre.fichierMesh);
     std::swap(meshLu, autre.meshLu);
     std::swap(numeroLecture, autre.numeroLecture);
-    std::swap(sommetsDessin, autre.sommetsDessin);
     std::swap(nbFaces, autre.nbFaces);
     std::swap(nbSommets, autre.nbSommets);
     std::swap(nbCoordTexture, autre.nbCoordTexture);
@@ -233,10 +245,7 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(fichierTexture, autre.fichierTexture);
     std::swap(imageTexture, autre.imageTexture);
     std::swap(imageTextureGL, autre.imageTextureGL);
-    std::swap(idTexture, autre.idTexture);
     std::swap(textureChargee, autre.textureChargee);
     std::swap(textureStable, autre.textureStable);
     std::swap(textureRecente, autre.textureRecente);
-    std::swap(texturesParContexte, autre.texturesParContexte);
-    std::swap(groupesTampons, autre.groupesTampons);
 }

@@ -12,9 +12,6 @@
 #include <vector>
 
 struct MeshLu;
-struct SommetsDessin;
-struct TamponFaces;
-class QOpenGLFunctions;
 
 // Corner data of one face, as the drawing sends it: up to four corners.
 using CoinsFace = std::array<std::array<float, 3>, 4>;   // positions
@@ -35,7 +32,9 @@ struct DiagnosticMesh
 
 // One object of the world: a named, placed, textured mesh with an optional
 // axis-aligned collision box spanning position .. position + diagCollisionBox.
-// The box ignores the orientation, which only turns the drawn mesh.
+// The box ignores the orientation, which only turns the drawn mesh. It holds
+// the map's record of the object, its game state (hit, sinking) and what its
+// files gave; what the views make of it in OpenGL is theirs.
 class Objet
 {
 public:
@@ -46,6 +45,10 @@ public:
     Objet(const Objet &) = delete;
     Objet &operator=(const Objet &) = delete;
     ~Objet();
+
+    // The object's number, never given to another object of the run: what
+    // the views know it by.
+    quint64 getNumero() const { return numero; }
 
     // Placement and state used by the game.
     Vecteur getPosition() const { return position; }
@@ -60,6 +63,10 @@ public:
     void setEstTouche(bool b) { estTouche = b; }
     float getEnfoncement() const { return enfoncement; }
     void setEnfoncement(float valeur) { enfoncement = valeur; }
+    // A hit object sinks one step each time a view has drawn it (see
+    // regles::enfoncementSuivant), and is hidden once deep enough; an object
+    // that is not drawn (hidden, or its mesh or picture not loaded) stays.
+    void avancerEnfoncement();
     bool getRotation90degCollisionBox() const { return rotation90degCollisionBox; }
     QString getNomObjet() const { return nomObjet; }
     QString getFichierMesh() const { return fichierMesh; }
@@ -90,7 +97,6 @@ public:
     bool getTextureChargee() const { return textureChargee; }
     const QImage &getImageTexture() const { return imageTexture; }
     const QImage &getImageTextureGL() const { return imageTextureGL; }
-    unsigned int getIdTexture() const { return idTexture; }
 
     // A file of the object that may have been caught in the middle of a
     // save: it changed while it was read, or it was refused while it had
@@ -103,68 +109,17 @@ public:
     void chargerMesh();
     // Reads fichierTexture and keeps a GL-ordered copy; logs the outcome.
     void chargerTexture();
-    // Uploads the kept image into the current GL context; returns the name
-    // (0 when no image was loaded, in which case nothing is created).
-    unsigned int creerTextureGL(bool mipmap);
-    // The texture name made for the current GL context (idTexture when this
-    // context made none).
-    unsigned int textureDuContexte() const;
-    // The vertex buffer of the faces made for the current GL context's share
-    // group (0 when no context of the group has drawn the object, or when
-    // the faces hold no triangle).
-    unsigned int tamponDuContexte() const;
-    // Deletes the texture name made for the current GL context and the
-    // vertex buffer of its share group, so that the context keeps nothing of
-    // the object once it goes (another context of the group that draws the
-    // object again makes a new buffer).
-    void libererGL();
-    // Takes hold, in the current context's share group, of the buffer that
-    // other objects drawn from the same reading already made there (a
-    // reload whose files did not change draws the buffers it had); makes
-    // none.
-    void reprendreTampon();
-    // Draws the object into the current GL context (camera transform loaded).
-    void afficher();
-
-    // Trades mesh and picture with another object (files, faces, images and
-    // what the GL contexts made of them); placement and state stay. A player
+    // Trades mesh and picture with another object (files, faces and
+    // images); placement and state stay. A player
     // kept over a reload takes the look its files give now this way.
     void echangerApparence(Objet &autre);
 
-    // Draws every face, vertex by vertex, in the object's own frame: the
-    // body of afficher between the bind and the end.
-    void envoyerFaces() const;
-
-    // afficher draws the faces as an array of vertices made at the object's
-    // first draw and shared by every object drawn from the same reading:
-    // from memory on a software renderer, otherwise from a vertex buffer of
-    // the current context's share group made from it (both views of a
-    // window share one). With the direct drawing set (for comparisons) it
-    // sends them vertex by vertex each time; with the buffers forced (for
-    // tests and benchmarks) it uses a buffer on every renderer.
-    static void setDessinDirect(bool valeur);
-    static bool getDessinDirect();
-    static void setTamponsForces(bool valeur);
-    static bool getTamponsForces();
-    // The array the object draws (null before its first draw).
-    const SommetsDessin *getSommetsDessin() const { return sommetsDessin.get(); }
-
 protected:
-    // The buffer the object draws in a share group: the one it holds, or
-    // the one objects of the same reading made there, or (given the array)
-    // a new one; null when there is none.
-    const TamponFaces *tenirTampon(quint64 groupe, QOpenGLFunctions *f, const SommetsDessin *sommets);
-    // The array of the object's triangles, made (or taken from an object of
-    // the same reading) at the first call; null when it cannot be made.
-    const SommetsDessin *sommetsPourDessin();
-    // Lets go of the object's hold on the buffer of one share group, or of
-    // every group (when the object goes).
-    void lacherTampon(quint64 groupe);
-    void lacherTampons();
     // Puts other faces in place of the ones read (a reading of their own,
-    // with a new number; the buffers of the old ones are let go).
+    // with a new number).
     void remplacerMeshLu(std::shared_ptr<const MeshLu> lu);
 
+    quint64 numero = 0;
     QString nomObjet;
     Vecteur position;
     Vecteur orientation;
@@ -177,7 +132,6 @@ protected:
     QString fichierMesh;
     std::shared_ptr<const MeshLu> meshLu;
     quint64 numeroLecture = 0;
-    std::shared_ptr<const SommetsDessin> sommetsDessin;
     int nbFaces = 0;
     int nbSommets = 0;
     int nbCoordTexture = 0;
@@ -191,17 +145,9 @@ protected:
     QString fichierTexture;
     QImage imageTexture;
     QImage imageTextureGL;
-    unsigned int idTexture = 0;
     bool textureChargee = false;
     bool textureStable = true;     // the picture did not change while it was read
     bool textureRecente = false;   // its date was within margeDatesMs of the read
-    // One texture name per GL context that uploaded the image, so that each
-    // view binds a name of its own context, shared or not.
-    QHash<const void *, unsigned int> texturesParContexte;
-    // The share groups of GL contexts (each known by a number given to it
-    // for its whole life) in which the object holds the vertex buffer of its
-    // faces; objects drawn from the same reading share it (see objet_gl.cpp).
-    QSet<quint64> groupesTampons;
 };
 
 // While one lives (on the thread that made it), objects that read the same

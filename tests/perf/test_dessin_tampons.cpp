@@ -34,8 +34,8 @@ QVector<unsigned int> tamponsDeLaVue(MainWindow &fenetre, OpenGLWidget *vue)
     vue->makeCurrent();
     QVector<unsigned int> noms;
     for (int i = 0; i < fenetre.getNbObjets(); ++i)
-        noms << fenetre.getObjet(i)->tamponDuContexte();
-    noms << fenetre.getJoueur()->tamponDuContexte();
+        noms << vue->tamponDe(*fenetre.getObjet(i));
+    noms << vue->tamponDe(*fenetre.getJoueur());
     return noms;
 }
 
@@ -90,16 +90,16 @@ void TestDessinTampons::initTestCase()
 
 void TestDessinTampons::cleanupTestCase()
 {
-    Objet::setDessinDirect(false);
-    Objet::setTamponsForces(false);
+    reglagesDessin::setDirect(false);
+    reglagesDessin::setTamponsForces(false);
     QDir::setCurrent(ancien);
 }
 
 std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, bool tampons, int nbImages, int touche,
                                                        Images &images)
 {
-    Objet::setDessinDirect(direct);
-    Objet::setTamponsForces(tampons);
+    reglagesDessin::setDirect(direct);
+    reglagesDessin::setTamponsForces(tampons);
     auto fenetre = std::make_unique<MainWindow>();
     if (!fenetre->partieChargee())
         return nullptr;
@@ -188,13 +188,14 @@ void TestDessinTampons::memesImages()
     for (int i = 0; i < fenetre->getNbObjets(); ++i) {
         const Objet *o = fenetre->getObjet(i);
         const bool dessine = o->getIsVisible() && o->getMeshCharge() && o->getTextureChargee();
-        QCOMPARE(o->getSommetsDessin() != nullptr, dessine);
+        QCOMPARE(fenetre->getVuePrincipale()->sommetsDe(*o) != nullptr, dessine);
         QCOMPARE(principale[i] != 0, dessine && tampons);
         dessines += dessine ? 1 : 0;
     }
     QVERIFY(dessines >= minDessines);
     if (joueurPartage) {
-        QCOMPARE(fenetre->getJoueur()->getSommetsDessin(), fenetre->getObjet(1)->getSommetsDessin());
+        QCOMPARE(fenetre->getMinicarte()->sommetsDe(*fenetre->getJoueur()),
+                 fenetre->getMinicarte()->sommetsDe(*fenetre->getObjet(1)));
         QCOMPARE(principale.last(), principale[1]);
     }
 }

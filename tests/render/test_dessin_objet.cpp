@@ -413,7 +413,7 @@ void TestDessinObjet::etatApresAfficher()
     glEnable(GL_BLEND);
     glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
 
-    objet->afficher();
+    vue->dessinerObjet(*objet);
 
     QCOMPARE(bool(glIsEnabled(GL_BLEND)), melangeApres);
     GLfloat couleur[4];

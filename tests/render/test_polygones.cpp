@@ -3,6 +3,7 @@
 // texture and additive blending, so that a pixel covered twice would show
 // twice as bright. The picture is read back from the frame buffer.
 
+#include "dessinobjet.h"
 #include "mondetest.h"
 #include "objet.h"
 #include "outils.h"
@@ -32,7 +33,8 @@ public:
 protected:
     void initializeGL() override
     {
-        objet->creerTextureGL(true);
+        cache = CacheGL::duGroupeCourant();
+        texture = creerTextureObjet(*objet, true);
         glDisable(GL_LIGHTING);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -51,11 +53,13 @@ protected:
         glOrtho(-demiLargeur, demiLargeur, -demiLargeur, demiLargeur, -5, 5);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        objet->afficher();
+        dessinerObjet(*objet, objet->getEnfoncement(), objet->getIsVisible(), texture, *cache);
     }
 
 private:
     Objet *objet;
+    std::shared_ptr<CacheGL> cache;
+    unsigned int texture = 0;
 };
 
 // The corners of a regular polygon of radius 1 around the origin, the first

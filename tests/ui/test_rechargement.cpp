@@ -138,8 +138,8 @@ void ajouterDeclenchements()
 // the row ends.
 auto dessinerDepuis(bool tampons)
 {
-    Objet::setTamponsForces(tampons);
-    return qScopeGuard([] { Objet::setTamponsForces(false); });
+    reglagesDessin::setTamponsForces(tampons);
+    return qScopeGuard([] { reglagesDessin::setTamponsForces(false); });
 }
 
 // Waits until the program has looked at its files after everything written
@@ -223,8 +223,8 @@ NomsGL nomsDuMonde(const FenetreTest &f, OpenGLWidget *vue)
         objets << f->getObjet(i);
     objets << f->getJoueur();
     for (Objet *o : objets) {
-        noms.textures << o->textureDuContexte();
-        noms.tampons << o->tamponDuContexte();
+        noms.textures << vue->textureDe(*o);
+        noms.tampons << vue->tamponDe(*o);
     }
     noms.textures.removeAll(0);
     noms.listes.removeAll(0);
@@ -570,8 +570,8 @@ void TestRechargement::centRechargementsSansFuite()
 {
     // The objects draw from vertex buffers, as on a hardware renderer, so
     // that their names can be followed too.
-    Objet::setTamponsForces(true);
-    const auto remettre = qScopeGuard([] { Objet::setTamponsForces(false); });
+    reglagesDessin::setTamponsForces(true);
+    const auto remettre = qScopeGuard([] { reglagesDessin::setTamponsForces(false); });
     FenetreTest f;
     f->arretPartie();
     OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};

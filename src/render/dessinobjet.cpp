@@ -1,5 +1,7 @@
-// Object drawing: the upload of an object's texture into a GL context and the
-// drawing of its mesh, with the sinking of a destroyed object.
+// Object drawing: the upload of an object's picture into a GL context, the
+// arrays and buffers of its faces, and the drawing of its mesh.
+#include "dessinobjet.h"
+
 #include "objet.h"
 
 #include "grandespages.h"
@@ -10,6 +12,7 @@
 #include <QByteArray>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QSet>
 #include <QVariant>
 #include <algorithm>
 #include <climits>
@@ -28,33 +31,6 @@
 
 namespace {
 
-// The context the calls below go to. Each view has its own context, so a
-// texture name only means something together with the context that made it.
-const void *contexteCourant()
-{
-    return QOpenGLContext::currentContext();
-}
-
-// A number for the current context's share group (the contexts that see
-// each other's buffers), given at its first use here and never given again:
-// a group made later at the same address gets another one, so a buffer is
-// never looked for in a group that did not make it. 0 when no context is
-// current.
-quint64 numeroGroupe()
-{
-    QOpenGLContext *contexte = QOpenGLContext::currentContext();
-    if (!contexte || !contexte->shareGroup())
-        return 0;
-    QOpenGLContextGroup *groupe = contexte->shareGroup();
-    static const char *const propriete = "vorlaneNumeroGroupe";
-    const QVariant numero = groupe->property(propriete);
-    if (numero.isValid())
-        return numero.toULongLong();
-    static quint64 dernier = 0;
-    groupe->setProperty(propriete, QVariant::fromValue(++dernier));
-    return dernier;
-}
-
 // The buffer functions of the current context, or null when it has none.
 QOpenGLFunctions *fonctionsTampons()
 {
@@ -66,7 +42,7 @@ QOpenGLFunctions *fonctionsTampons()
 }
 
 bool dessinDirect = false;
-bool tamponsForces = false;
+bool tamponsForcesDessin = false;
 
 // Whether the current context renders in software (Mesa's llvmpipe,
 // softpipe, swrast; Microsoft's GDI renderer): a vertex buffer is then one
@@ -93,46 +69,12 @@ bool contexteLogiciel()
 // Whether the current context draws the arrays from vertex buffers.
 bool dessinParTampons()
 {
-    return tamponsForces || !contexteLogiciel();
+    return tamponsForcesDessin || !contexteLogiciel();
 }
 
 } // namespace
 
-// The buffers made from an object's arrays of triangles in a share group of
-// GL contexts: the vertices' and the indices' names (0 when there is nothing
-// to draw) and the number of indices (-1 when the buffers could not be made
-// and the arrays are drawn from memory).
-struct TamponFaces
-{
-    unsigned int nom = 0;
-    unsigned int nomIndices = 0;
-    int nbSommets = 0;
-};
-
 namespace {
-
-// The buffers of one share group are shared by the objects whose faces come
-// from the same reading of a mesh file and are drawn the same way (the
-// repeats matter only without texture coordinates): the key is (group,
-// reading, repeat X, repeat Y), the value the buffer and how many objects
-// hold it.
-using CleTampon = std::tuple<quint64, quint64, int, int>;
-struct TamponPartage
-{
-    TamponFaces tampon;
-    int utilisateurs = 0;
-};
-std::map<CleTampon, TamponPartage> &tamponsPartages()
-{
-    static std::map<CleTampon, TamponPartage> tampons;
-    return tampons;
-}
-
-CleTampon cleTampon(quint64 groupe, const Objet &o)
-{
-    const bool uv = o.getIsTextureUVmap();
-    return CleTampon(groupe, o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY());
-}
 
 // The corners of the triangles of a face: (c0, c1, c2), then (c0, c2, c3) for a quad.
 const int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
@@ -450,159 +392,189 @@ void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, const Ta
 
 } // namespace
 
-unsigned int Objet::creerTextureGL(bool mipmap)
+unsigned int creerTextureObjet(const Objet &o, bool mipmap)
 {
-    if (!textureChargee)
+    if (!o.getTextureChargee())
         return 0;
     ChronoChargement chrono(tempsChargement().envoiImages);
+    const QImage &image = o.getImageTextureGL();
 
     GLuint nom = 0;
     glGenTextures(1, &nom);
     glBindTexture(GL_TEXTURE_2D, nom);
-    if (!imageTextureGL.isNull()) {
+    if (!image.isNull()) {
         if (mipmap) {
             // Three components: the picture's alpha is dropped.
-            gluBuild2DMipmaps(GL_TEXTURE_2D, 3, imageTextureGL.width(), imageTextureGL.height(),
-                              GL_RGBA, GL_UNSIGNED_BYTE, imageTextureGL.constBits());
+            gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                              image.constBits());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, 4, imageTextureGL.width(), imageTextureGL.height(), 0,
-                         GL_RGBA, GL_UNSIGNED_BYTE, imageTextureGL.constBits());
+            glTexImage2D(GL_TEXTURE_2D, 0, 4, image.width(), image.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.constBits());
         }
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    idTexture = nom;
-    texturesParContexte.insert(contexteCourant(), nom);
     return nom;
 }
 
-unsigned int Objet::textureDuContexte() const
+std::shared_ptr<CacheGL> CacheGL::duGroupeCourant()
 {
-    return texturesParContexte.value(contexteCourant(), idTexture);
-}
-
-unsigned int Objet::tamponDuContexte() const
-{
-    const quint64 groupe = numeroGroupe();
-    if (!groupesTampons.contains(groupe))
-        return 0;
-    const auto partage = tamponsPartages().find(cleTampon(groupe, *this));
-    return partage != tamponsPartages().end() ? partage->second.tampon.nom : 0;
-}
-
-void Objet::libererGL()
-{
-    if (!contexteCourant())
-        return;
-    const GLuint nom = texturesParContexte.take(contexteCourant());
-    if (nom != 0) {
-        glDeleteTextures(1, &nom);
-        // The name other contexts fall back on must not be the one just freed.
-        if (idTexture == nom)
-            idTexture = texturesParContexte.isEmpty() ? 0 : texturesParContexte.cbegin().value();
+    QOpenGLContext *contexte = QOpenGLContext::currentContext();
+    QOpenGLContextGroup *groupe = contexte ? contexte->shareGroup() : nullptr;
+    // A group outlives its caches' holders (the views of its contexts): once
+    // they are all gone, a group made later at the same address gets a new one.
+    static QHash<const QOpenGLContextGroup *, std::weak_ptr<CacheGL>> caches;
+    for (auto it = caches.begin(); it != caches.end();)
+        it = it->expired() ? caches.erase(it) : std::next(it);
+    std::shared_ptr<CacheGL> cache = caches.value(groupe).lock();
+    if (!cache) {
+        cache = std::make_shared<CacheGL>();
+        if (groupe)
+            caches.insert(groupe, cache);
     }
-    const quint64 groupe = numeroGroupe();
-    if (groupe != 0 && groupesTampons.remove(groupe))
-        lacherTampon(groupe);
+    return cache;
 }
 
-const TamponFaces *Objet::tenirTampon(quint64 groupe, QOpenGLFunctions *f, const SommetsDessin *sommets)
+CacheGL::Cle CacheGL::cle(const Objet &o)
 {
-    auto &partages = tamponsPartages();
-    const CleTampon cle = cleTampon(groupe, *this);
-    auto partage = partages.find(cle);
-    if (partage != partages.end() && groupesTampons.contains(groupe))
-        return &partage->second.tampon;
-    if (partage == partages.end()) {
-        if (!sommets)
-            return nullptr;
-        partage = partages.emplace(cle, TamponPartage()).first;
-        ChronoChargement chrono(tempsChargement().preparationDessin);
-        if (!creerTampon(f, *sommets, partage->second.tampon))
-            partage->second.tampon.nbSommets = -1;  // drawn from memory, not tried again
+    const bool uv = o.getIsTextureUVmap();
+    return Cle(o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY());
+}
+
+CacheGL::Tenue &CacheGL::tenue(const Objet &o)
+{
+    Tenue &t = tenues[o.getNumero()];
+    const Cle c = cle(o);
+    if (t.cle != c) {
+        // The object now shows other faces (a kept player takes the look of
+        // its files read again): what it held for the old ones goes.
+        if (t.tampon)
+            lacherTampon(t.cle, fonctionsTampons());
+        t = Tenue();
+        t.cle = c;
     }
-    ++partage->second.utilisateurs;
-    groupesTampons.insert(groupe);
-    return &partage->second.tampon;
+    return t;
 }
 
-const SommetsDessin *Objet::sommetsPourDessin()
+const SommetsDessin *CacheGL::sommets(const Objet &o)
 {
-    if (!sommetsDessin) {
-        const bool uv = isTextureUVmap;
-        const CleSommets cle(numeroLecture, uv ? 0 : repeatTextX, uv ? 0 : repeatTextY);
+    Tenue &t = tenue(o);
+    if (!t.sommets) {
         auto &partages = sommetsPartages();
-        sommetsDessin = partages[cle].lock();
-        if (!sommetsDessin) {
+        t.sommets = partages[t.cle].lock();
+        if (!t.sommets) {
             ChronoChargement chrono(tempsChargement().preparationDessin);
-            sommetsDessin = creerSommets(*this);
-            if (!sommetsDessin)
+            t.sommets = creerSommets(o);
+            if (!t.sommets)
                 return nullptr;
-            partages[cle] = sommetsDessin;
+            partages[t.cle] = t.sommets;
         }
         // Arrays no object holds any more are forgotten.
         for (auto it = partages.begin(); it != partages.end();)
             it = it->second.expired() ? partages.erase(it) : std::next(it);
     }
-    return sommetsDessin.get();
+    return t.sommets.get();
 }
 
-void Objet::reprendreTampon()
+const SommetsDessin *CacheGL::sommetsDe(const Objet &o) const
 {
-    if (dessinDirect || !dessinParTampons())
-        return;
-    if (QOpenGLFunctions *f = fonctionsTampons())
-        if (const quint64 groupe = numeroGroupe())
-            tenirTampon(groupe, f, nullptr);
+    const auto t = tenues.constFind(o.getNumero());
+    return t != tenues.constEnd() && t->cle == cle(o) ? t->sommets.get() : nullptr;
 }
 
-void Objet::lacherTampon(quint64 groupe)
+const TamponFaces *CacheGL::tampon(const Objet &o, QOpenGLFunctions *f, const SommetsDessin *sommets)
 {
-    auto &partages = tamponsPartages();
-    const auto partage = partages.find(cleTampon(groupe, *this));
-    if (partage == partages.end() || --partage->second.utilisateurs > 0)
+    Tenue &t = tenue(o);
+    auto partage = tampons.find(t.cle);
+    if (partage != tampons.end() && t.tampon)
+        return &partage->second.tampon;
+    if (partage == tampons.end()) {
+        if (!sommets)
+            return nullptr;
+        partage = tampons.emplace(t.cle, TamponPartage()).first;
+        ChronoChargement chrono(tempsChargement().preparationDessin);
+        if (!creerTampon(f, *sommets, partage->second.tampon))
+            partage->second.tampon.nbSommets = -1;  // drawn from memory, not tried again
+    }
+    ++partage->second.utilisateurs;
+    t.tampon = true;
+    return &partage->second.tampon;
+}
+
+unsigned int CacheGL::nomTampon(const Objet &o) const
+{
+    const auto t = tenues.constFind(o.getNumero());
+    if (t == tenues.constEnd() || !t->tampon || t->cle != cle(o))
+        return 0;
+    const auto partage = tampons.find(t->cle);
+    return partage != tampons.end() ? partage->second.tampon.nom : 0;
+}
+
+void CacheGL::lacherTampon(const Cle &c, QOpenGLFunctions *f)
+{
+    const auto partage = tampons.find(c);
+    if (partage == tampons.end() || --partage->second.utilisateurs > 0)
         return;
-    // The last object of the group lets it go: the buffer goes with it when
-    // one of the group's contexts is current (otherwise it goes with them).
+    // The last object lets it go: the buffer goes with it.
     const GLuint noms[2] = {partage->second.tampon.nom, partage->second.tampon.nomIndices};
-    partages.erase(partage);
-    if (noms[0] != 0 && groupe == numeroGroupe())
-        if (QOpenGLFunctions *f = fonctionsTampons())
-            f->glDeleteBuffers(2, noms);
+    tampons.erase(partage);
+    if (noms[0] != 0 && f)
+        f->glDeleteBuffers(2, noms);
 }
 
-void Objet::lacherTampons()
+void CacheGL::garder(const std::vector<const Objet *> &objets, QOpenGLFunctions *f)
 {
-    for (const quint64 groupe : std::as_const(groupesTampons))
-        lacherTampon(groupe);
-    groupesTampons.clear();
+    // 1. The new objects take hold of the buffers of their readings (files
+    //    that did not change draw the buffers they had), and of their arrays.
+    QSet<quint64> gardes;
+    for (const Objet *o : objets) {
+        if (!o)
+            continue;
+        gardes.insert(o->getNumero());
+        Tenue &t = tenue(*o);
+        const auto partage = tampons.find(t.cle);
+        if (!t.tampon && partage != tampons.end()) {
+            ++partage->second.utilisateurs;
+            t.tampon = true;
+        }
+        if (!t.sommets) {
+            const auto partages = sommetsPartages().find(t.cle);
+            if (partages != sommetsPartages().end())
+                t.sommets = partages->second.lock();
+        }
+    }
+    // 2. Every other object lets go; a buffer no one holds is deleted.
+    for (auto it = tenues.begin(); it != tenues.end();) {
+        if (gardes.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it->tampon)
+            lacherTampon(it->cle, f);
+        it = tenues.erase(it);
+    }
 }
 
-void Objet::afficher()
+void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache)
 {
-    if (!meshCharge || !textureChargee) {
-        journal() << "Erreur du mesh ou de texture, l'objet " << nomObjet << " ne sera pas affichee";
+    if (!o.getMeshCharge() || !o.getTextureChargee()) {
+        journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
         return;
     }
-    if (!isVisible)
+    if (!visible)
         return;
 
     glPushMatrix();
-    const bool touche = estTouche;
+    const bool touche = o.getEstTouche();
     if (touche) {
         glEnable(GL_BLEND);
         glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        // Drawn at the depth reached so far, then sunk a little deeper for
-        // the next frame; about 5 % more each time.
         glTranslated(0.0, 0.0, -static_cast<double>(enfoncement));
-        enfoncement = regles::enfoncementSuivant(enfoncement);
-        if (enfoncement > regles::profondeurDisparition)
-            isVisible = false;  // this frame still shows it
     }
 
+    const Vecteur position = o.getPosition();
+    const Vecteur orientation = o.getOrientation();
     glTranslated(position.x, position.y, position.z);
     if (orientation.x != 0.0f)
         glRotated(orientation.x, 1.0, 0.0, 0.0);
@@ -611,18 +583,17 @@ void Objet::afficher()
     if (orientation.z != 0.0f)
         glRotated(orientation.z, 0.0, 0.0, 1.0);
 
-    glBindTexture(GL_TEXTURE_2D, textureDuContexte());
+    glBindTexture(GL_TEXTURE_2D, texture);
     // The faces never change once loaded: at the object's first draw they
     // become an array of vertices (shared by the objects drawn from the same
     // reading), drawn from memory on a software renderer, and otherwise from
     // a vertex buffer made from it in the context's share group.
-    const SommetsDessin *sommets = dessinDirect ? nullptr : sommetsPourDessin();
+    const SommetsDessin *sommets = dessinDirect ? nullptr : cache.sommets(o);
     if (!sommets) {
-        envoyerFaces();
+        envoyerFaces(o);
     } else {
         QOpenGLFunctions *f = dessinParTampons() ? fonctionsTampons() : nullptr;
-        const quint64 groupe = f ? numeroGroupe() : 0;
-        const TamponFaces *tampon = groupe ? tenirTampon(groupe, f, sommets) : nullptr;
+        const TamponFaces *tampon = f ? cache.tampon(o, f, sommets) : nullptr;
         dessinerSommets(*sommets, f, tampon && tampon->nbSommets >= 0 ? tampon : nullptr);
     }
     glPopMatrix();
@@ -633,30 +604,34 @@ void Objet::afficher()
     }
 }
 
-void Objet::setTamponsForces(bool valeur)
+namespace reglagesDessin {
+
+void setTamponsForces(bool valeur)
 {
-    tamponsForces = valeur;
+    tamponsForcesDessin = valeur;
 }
 
-bool Objet::getTamponsForces()
+bool tamponsForces()
 {
-    return tamponsForces;
+    return tamponsForcesDessin;
 }
 
-void Objet::setDessinDirect(bool valeur)
+void setDirect(bool valeur)
 {
     dessinDirect = valeur;
 }
 
-bool Objet::getDessinDirect()
+bool direct()
 {
     return dessinDirect;
 }
 
-void Objet::envoyerFaces() const
+} // namespace reglagesDessin
+
+void envoyerFaces(const Objet &o)
 {
     glBegin(GL_TRIANGLES);
-    parcourirTriangles(*this, [](const SommetGL (&tri)[3]) {
+    parcourirTriangles(o, [](const SommetGL (&tri)[3]) {
         glNormal3f(tri[0].nx, tri[0].ny, tri[0].nz);
         for (const SommetGL &v : tri) {
             glTexCoord2f(v.s, v.t);

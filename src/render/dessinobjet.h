@@ -1,0 +1,116 @@
+#ifndef VORLANE_DESSINOBJET_H
+#define VORLANE_DESSINOBJET_H
+
+// What the views make in OpenGL of the world's objects, and how they draw
+// one. The objects know nothing of it: a view keeps the texture names of its
+// context, and a CacheGL, one per share group of contexts, keeps the arrays
+// of the objects' triangles and the vertex buffers made from them.
+
+#include <QHash>
+#include <QtGlobal>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+class Objet;
+class QOpenGLContextGroup;
+class QOpenGLFunctions;
+struct SommetsDessin;
+
+// The buffers made from an array of triangles in a share group: the
+// vertices' and the indices' names (0 when there is nothing to draw) and the
+// number of indices (-1 when the buffers could not be made and the array is
+// drawn from memory).
+struct TamponFaces
+{
+    unsigned int nom = 0;
+    unsigned int nomIndices = 0;
+    int nbSommets = 0;
+};
+
+// The arrays and buffers of the objects drawn in one share group of GL
+// contexts (both views of a window share one). Objects drawn from the same
+// reading of a mesh file, the same way (the repeats matter only without
+// texture coordinates), share one array and one buffer; an object holds
+// them from its first draw.
+class CacheGL
+{
+public:
+    CacheGL() = default;
+    CacheGL(const CacheGL &) = delete;
+    CacheGL &operator=(const CacheGL &) = delete;
+
+    // The cache of the current context's share group, made at the first ask
+    // and kept while a view holds it.
+    static std::shared_ptr<CacheGL> duGroupeCourant();
+
+    // The array of the object's triangles, made (or taken from an object of
+    // the same reading) at the first ask; null when it cannot be made.
+    const SommetsDessin *sommets(const Objet &o);
+    // The array the object holds, null before its first draw.
+    const SommetsDessin *sommetsDe(const Objet &o) const;
+    // The buffer the object draws from: the one it holds, or the one objects
+    // of the same reading made, or (given the array) a new one made with f;
+    // null when there is none.
+    const TamponFaces *tampon(const Objet &o, QOpenGLFunctions *f, const SommetsDessin *sommets);
+    // The vertex buffer's name the object holds (0 when it holds none).
+    unsigned int nomTampon(const Objet &o) const;
+
+    // A world put in place of another: the objects given take hold of the
+    // arrays and buffers that objects of the same readings held; the holds
+    // of every other object go, and a buffer no object holds any more is
+    // deleted with f (a context of the group current; null: only forgotten,
+    // the group's contexts being gone).
+    void garder(const std::vector<const Objet *> &objets, QOpenGLFunctions *f);
+
+private:
+    // (reading, repeat X, repeat Y)
+    using Cle = std::tuple<quint64, int, int>;
+    static Cle cle(const Objet &o);
+    struct Tenue
+    {
+        Cle cle;
+        std::shared_ptr<const SommetsDessin> sommets;
+        bool tampon = false;
+    };
+    struct TamponPartage
+    {
+        TamponFaces tampon;
+        int utilisateurs = 0;
+    };
+    // The hold of the object numbered 'numero', emptied if it was made for
+    // other faces than the object's now.
+    Tenue &tenue(const Objet &o);
+    void lacherTampon(const Cle &cle, QOpenGLFunctions *f);
+
+    QHash<quint64, Tenue> tenues;
+    std::map<Cle, TamponPartage> tampons;
+};
+
+// How objects are drawn, for every view: with the direct drawing set (for
+// comparisons) the faces are sent vertex by vertex each time; with the
+// buffers forced (for tests and benchmarks) they are drawn from a vertex
+// buffer on every renderer. By default an array of vertices made at the
+// object's first draw, from memory on a software renderer and otherwise
+// from a vertex buffer of the share group.
+namespace reglagesDessin {
+void setDirect(bool valeur);
+bool direct();
+void setTamponsForces(bool valeur);
+bool tamponsForces();
+} // namespace reglagesDessin
+
+// Uploads the object's picture into the current GL context; returns the
+// texture's name (0 when the object has no picture: nothing is made).
+unsigned int creerTextureObjet(const Objet &o, bool mipmap);
+
+// Draws the object into the current GL context (camera transform loaded),
+// bound to 'texture', at the depth 'enfoncement' when it is hit and shown
+// when 'visible'. Logs the object that cannot be drawn.
+void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache);
+
+// Sends every face, vertex by vertex, in the object's own frame.
+void envoyerFaces(const Objet &o);
+
+#endif
