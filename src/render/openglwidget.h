@@ -7,6 +7,7 @@
 
 #include "vuegl.h"
 
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -15,6 +16,8 @@
 // overview minimap (typeVue 1). Each view has its own GL context.
 class OpenGLWidget : public VueGL
 {
+    Q_OBJECT
+
 public:
     static constexpr int nbObjetsMax = 50;
 
@@ -77,10 +80,25 @@ public:
         cibleJoueur = cible;
     }
 
+    // Mouse look (the main view only): lets go of every button held in the
+    // view, as its release would (used when the window stops hearing the
+    // mouse).
+    void relacherBoutons();
+
+signals:
+    // A drag in the main view: the turn asked, press point minus current
+    // point, in pixels.
+    void regard(int dx, int dy);
+    // The right button pressed in the main view (true), then released.
+    void charge(bool enCharge);
+
 protected:
     void initializeGL() override;
     void resizeGL(int largeur, int hauteur) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void chargerTextures();
@@ -144,6 +162,16 @@ private:
     // draws again; and whether the frame being drawn is a capture's.
     EtatDessin avantDerniereImage;
     bool imageDeCapture = false;
+
+    // Mouse look: whether the last press fell inside the view, where (in the
+    // view's coordinates), whether the next move is the echo of the cursor
+    // put back there, the buttons held and the cursors this view hid.
+    void relacherBouton(Qt::MouseButton bouton);
+    bool modeVisee = false;
+    QPoint positionClic;
+    bool ignorerMouvement = false;
+    Qt::MouseButtons boutonsTenus;
+    int curseursCaches = 0;
 };
 
 #endif
