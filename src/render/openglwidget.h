@@ -10,6 +10,7 @@
 #include "vuegl.h"
 
 #include <QHash>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -19,6 +20,8 @@
 // overview minimap (typeVue 1). Each view has its own GL context.
 class OpenGLWidget : public VueGL
 {
+    Q_OBJECT
+
 public:
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur,
                  Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
@@ -86,10 +89,25 @@ public:
         cibleJoueur = cible;
     }
 
+    // Mouse look (the main view only): lets go of every button held in the
+    // view, as its release would (used when the window stops hearing the
+    // mouse).
+    void relacherBoutons();
+
+signals:
+    // A drag in the main view: the turn asked, press point minus current
+    // point, in pixels.
+    void regard(int dx, int dy);
+    // The right button pressed in the main view (true), then released.
+    void charge(bool enCharge);
+
 protected:
     void initializeGL() override;
     void resizeGL(int largeur, int hauteur) override;
     void paintGL() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct EtatDessin;
@@ -164,6 +182,16 @@ private:
     // object number.
     std::shared_ptr<CacheGL> cache;
     QHash<quint64, GLuint> texturesObjets;
+
+    // Mouse look: whether the last press fell inside the view, where (in the
+    // view's coordinates), whether the next move is the echo of the cursor
+    // put back there, the buttons held and the cursors this view hid.
+    void relacherBouton(Qt::MouseButton bouton);
+    bool modeVisee = false;
+    QPoint positionClic;
+    bool ignorerMouvement = false;
+    Qt::MouseButtons boutonsTenus;
+    int curseursCaches = 0;
 };
 
 #endif

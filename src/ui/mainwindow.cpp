@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "barrevitesse.h"
 #include "chargeurcarte.h"
 #include "journal.h"
 
@@ -22,9 +23,10 @@ const char *const MainWindow::fichierCarte = "listeObjetsMap.txt";
 
 namespace {
 
-QProgressBar *nouvelleBarre(QWidget *parent, int valeur, const char *nomObjet)
+template <typename Barre = QProgressBar>
+Barre *nouvelleBarre(QWidget *parent, int valeur, const char *nomObjet)
 {
-    auto *barre = new QProgressBar(parent);
+    auto *barre = new Barre(parent);
     barre->setObjectName(QLatin1String(nomObjet));
     barre->setFixedSize(320, 20);
     barre->setValue(valeur);
@@ -40,7 +42,7 @@ QLabel *nouveauLabel(const QString &texte, const char *nomObjet)
 
 } // namespace
 
-MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
+MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Vorlane"));
 
@@ -48,8 +50,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
     widgetCentral->setObjectName(QStringLiteral("widgetCentral"));
     enPause = false;
     compteurCycles = 0;
-    ignorerMouvement = false;
-    modeVisee = false;
 
     chargementMap();
     if (!joueur) {
@@ -72,6 +72,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr), positionClic(0, 0)
     construireMenus();
     construireMenuAide();
     construirePanneau();
+    brancherSouris();
 
     timerJeu = new QTimer(this);
     timerJeu->setTimerType(Qt::PreciseTimer);
@@ -191,7 +192,7 @@ void MainWindow::construirePanneau()
 
     labelVitesse = nouveauLabel(QStringLiteral("Vitesse du joueur :"), "labelVitesse");
     const double vitesse = double(joueur->getVitesse()) * 100.0 / 6.0;
-    barreVitesse = nouvelleBarre(widgetCentral, static_cast<int>(vitesse), "barreVitesse");
+    barreVitesse = nouvelleBarre<BarreVitesse>(widgetCentral, static_cast<int>(vitesse), "barreVitesse");
     labelVie = nouveauLabel(QStringLiteral("Vie du joueur :"), "labelVie");
     barreVie = nouvelleBarre(widgetCentral, 100, "barreVie");
     labelMunitions = nouveauLabel(QStringLiteral("Munitions du joueur :"), "labelMunitions");

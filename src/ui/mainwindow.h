@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <QPoint>
 #include <QString>
 #include <array>
 
@@ -72,9 +71,6 @@ public:
     static QString cheminCapture(const QString &dossier, const QDateTime &moment);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -93,7 +89,9 @@ private:
     void construirePanneau();
     // Lets go of every held key and button, as their releases would.
     void relacherCommandes();
-    void relacherBouton(Qt::MouseButton bouton);
+    // The main view's mouse look and the speed bar's clicks, to the player.
+    void brancherSouris();
+    void clicBarreVitesse(int v);
     void construireMenuAide();
     // Shows a help dialog; the game waits while it is open.
     void ouvrirDialogue(QDialog *dialogue);
@@ -124,11 +122,6 @@ private:
     int tailleTerrainY = 0;
     int nbObjets = 0;
     std::array<Objet *, regles::nbObjetsMax> objets{};
-    bool ignorerMouvement = false;
-    bool modeVisee = false;
-    QPoint positionClic;
-    Qt::MouseButtons boutonsTenus;
-    int curseursCaches = 0;
     QDialog *dialogueCommandes = nullptr;
     QDialog *dialogueAPropos = nullptr;
     bool repriseApresDialogue = false;

@@ -1,17 +1,23 @@
-// Keyboard, mouse and wheel: they only change the player's flags, angles and
-// speed (or pause and end the game); the next tick acts on them.
+// Keyboard, wheel, and what the main view and the speed bar report of the
+// mouse: they only change the player's flags, angles and speed (or pause and
+// end the game); the next tick acts on them.
 #include "mainwindow.h"
 
+#include "barrevitesse.h"
 #include "journal.h"
 #include "touches.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QCursor>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QProgressBar>
 #include <QWheelEvent>
+
+namespace {
+
+// The click's column that fills the speed bar: two short of the bar's 320
+// columns, so that its last two columns both give 100.
+constexpr int largeurUtileBarre = 318;
+
+} // namespace
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
@@ -64,58 +70,32 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event)
     }
 }
 
-void MainWindow::mousePressEvent(QMouseEvent *event)
+void MainWindow::brancherSouris()
+{
+    // The main view reports its own drags and right button, the speed bar
+    // its own clicks; the player is the one of the world being played (a
+    // reload replaces it).
+    connect(vuePrincipale, &OpenGLWidget::regard, this, [this](int dx, int dy) {
+        if (joueur)
+            joueur->tournerVue(dx, dy);
+    });
+    connect(vuePrincipale, &OpenGLWidget::charge, this, [this](bool enCharge) {
+        if (joueur)
+            joueur->setBoutonDroit(enCharge);
+    });
+    connect(qobject_cast<BarreVitesse *>(barreVitesse), &BarreVitesse::clic, this,
+            &MainWindow::clicBarreVitesse);
+}
+
+// A click at column v of the speed bar sets the speed: a full bar is 6.
+void MainWindow::clicBarreVitesse(int v)
 {
     if (!joueur)
         return;
-    boutonsTenus |= event->button();
-    const int ex = event->pos().x();
-    const int ey = event->pos().y();
-
-    // Window coordinates against the view's place in the central widget; the
-    // fixed 14 pixels cover the menu bar above it.
-    const QRect vue = vuePrincipale->geometry();
-    if (vue.x() < ex && vue.y() < ey && ex < vue.x() + vue.width() && ey <= vue.y() + vue.height() + 14) {
-        modeVisee = true;
-        positionClic = QPoint(ex, ey);
-        QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-        ++curseursCaches;
-        if (event->button() == Qt::RightButton)
-            joueur->setBoutonDroit(true);
-    } else {
-        modeVisee = false;
-    }
-
-    const QRect barre = barreVitesse->geometry();
-    if (barre.x() < ex && barre.y() < ey - 25 && ex < barre.x() + barre.width() &&
-        ey - 24 <= barre.y() + barre.height()) {
-        const int v = ex - barre.x();
-        journal() << "Ok : " << v;
-        barreVitesse->setValue(100 * v / 318);
-        joueur->setVitesse(static_cast<float>(0.01 * (barreVitesse->value() * 6)));
-        journal() << "Speed_Theorique =" << 0.01 * barreVitesse->value() * 6;
-    }
-}
-
-void MainWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!joueur)
-        return;
-    relacherBouton(event->button());
-}
-
-void MainWindow::relacherBouton(Qt::MouseButton bouton)
-{
-    boutonsTenus &= ~Qt::MouseButtons(bouton);
-    if (bouton == Qt::RightButton)
-        joueur->setBoutonDroit(false);
-    // Every release shows the cursor again; only the cursors hidden here are
-    // popped, so a release that comes after the window already let go of its
-    // button pops nothing more.
-    if (curseursCaches > 0) {
-        QApplication::restoreOverrideCursor();
-        --curseursCaches;
-    }
+    journal() << "Ok : " << v;
+    barreVitesse->setValue(100 * v / largeurUtileBarre);
+    joueur->setVitesse(static_cast<float>(0.01 * (barreVitesse->value() * 6)));
+    journal() << "Speed_Theorique =" << 0.01 * barreVitesse->value() * 6;
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -143,23 +123,9 @@ void MainWindow::relacherCommandes()
         journal() << "Debout";
         joueur->demanderMouvement(MouvAccroupi, false);
     }
-    // 3. The mouse buttons, the right one ending the charge.
-    for (quint32 bit = 1; bit != 0 && boutonsTenus; bit <<= 1)
-        if (boutonsTenus.testFlag(Qt::MouseButton(bit)))
-            relacherBouton(Qt::MouseButton(bit));
-}
-
-void MainWindow::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!joueur)
-        return;
-    if (ignorerMouvement || !modeVisee) {
-        ignorerMouvement = false;
-        return;
-    }
-    joueur->tournerVue(positionClic.x() - event->pos().x(), positionClic.y() - event->pos().y());
-    QCursor::setPos(mapToGlobal(positionClic));
-    ignorerMouvement = true;
+    // 3. The mouse buttons held in the main view, the right one ending the
+    //    charge.
+    vuePrincipale->relacherBoutons();
 }
 
 void MainWindow::wheelEvent(QWheelEvent *event)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -28,11 +29,11 @@ void envoyerSouris(QWidget *cible, QEvent::Type type, Qt::MouseButton bouton, Qt
     QApplication::sendEvent(cible, &e);
 }
 
-// A point inside the main view, in window coordinates.
-QPoint dansLaVue(const FenetreTest &f)
+// A press then a release at the same point of 'cible', in its coordinates.
+void cliquer(QWidget *cible, Qt::MouseButton bouton, const QPoint &pos)
 {
-    const QRect vue = f->getVuePrincipale()->geometry();
-    return vue.center();
+    envoyerSouris(cible, QEvent::MouseButtonPress, bouton, bouton, pos);
+    envoyerSouris(cible, QEvent::MouseButtonRelease, bouton, Qt::NoButton, pos);
 }
 
 } // namespace
@@ -42,6 +43,7 @@ class TestEntrees : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void zAvanceAuCycleSuivant();
     void touchesDeMouvement_data();
     void touchesDeMouvement();
@@ -58,7 +60,18 @@ private slots:
     void glisserTourneUneFois();
     void clicDroitHorsDeLaVue();
     void clicDroitDansLaVueCharge();
+    void pressionParLaFenetre_data();
+    void pressionParLaFenetre();
+    void doubleClicDansLaVue();
 };
+
+// The cursor stack belongs to the application: a failed row must not leave
+// its hidden cursor to the next one.
+void TestEntrees::cleanup()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
 
 void TestEntrees::zAvanceAuCycleSuivant()
 {
@@ -155,52 +168,52 @@ void TestEntrees::echapTermineAvecZero()
 
 void TestEntrees::pressionAuxBordsDeLaVue_data()
 {
-    // A right press at (dx, dy) from the main view's corner in its parent:
-    // inside when strictly within its left, top and right edges, and down to
-    // 14 pixels below its bottom (the menu bar's shift).
-    QTest::addColumn<int>("dx");
-    QTest::addColumn<int>("dy");
+    // A right press at (x, y) in the main view's own coordinates (800 x
+    // 600): its first and last pixels are inside, one pixel beyond is not.
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
     QTest::addColumn<bool>("dedans");
 
-    QTest::newRow("sur le bord gauche") << 0 << 300 << false;
-    QTest::newRow("1 a droite du bord gauche") << 1 << 300 << true;
-    QTest::newRow("sur le bord haut") << 400 << 0 << false;
-    QTest::newRow("1 sous le bord haut") << 400 << 1 << true;
-    QTest::newRow("sur le bord droit") << 800 << 300 << false;
-    QTest::newRow("1 avant le bord droit") << 799 << 300 << true;
-    QTest::newRow("14 sous le bas") << 400 << 614 << true;
-    QTest::newRow("15 sous le bas") << 400 << 615 << false;
+    QTest::newRow("1 a gauche de la vue") << -1 << 300 << false;
+    QTest::newRow("premiere colonne") << 0 << 300 << true;
+    QTest::newRow("1 au-dessus de la vue") << 400 << -1 << false;
+    QTest::newRow("premiere ligne") << 400 << 0 << true;
+    QTest::newRow("derniere colonne") << 799 << 300 << true;
+    QTest::newRow("1 a droite de la vue") << 800 << 300 << false;
+    QTest::newRow("derniere ligne") << 400 << 599 << true;
+    QTest::newRow("1 sous la vue") << 400 << 600 << false;
 }
 
 void TestEntrees::pressionAuxBordsDeLaVue()
 {
-    QFETCH(int, dx);
-    QFETCH(int, dy);
+    QFETCH(int, x);
+    QFETCH(int, y);
     QFETCH(bool, dedans);
     FenetreTest f;
     f->arretPartie();
     Personnage *joueur = f->getJoueur();
-    const QPoint clic = f->getVuePrincipale()->geometry().topLeft() + QPoint(dx, dy);
-    envoyerSouris(f.get(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, clic);
+    QWidget *vue = f->getVuePrincipale();
+    QCOMPARE(vue->size(), QSize(800, 600));
+    const QPoint clic(x, y);
+    envoyerSouris(vue, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, clic);
     // Inside: the cursor hides, the weapon charges, and dragging turns the view.
     QCOMPARE(QApplication::overrideCursor() != nullptr, dedans);
     QCOMPARE(joueur->isEnCharge(), dedans);
     const float cap = joueur->getAngleHorizontal();
-    envoyerSouris(f.get(), QEvent::MouseMove, Qt::NoButton, Qt::RightButton, clic - QPoint(20, 0));
+    envoyerSouris(vue, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, clic - QPoint(20, 0));
     QCOMPARE(joueur->getAngleHorizontal(), dedans ? static_cast<float>(cap + 20 * 0.2f) : cap);
-    envoyerSouris(f.get(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, clic);
+    envoyerSouris(vue, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, clic);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!joueur->isEnCharge());
 }
 
 void TestEntrees::clicSurLaBarreDeVitesse_data()
 {
-    // A click at (decalage, hauteur) from the speed bar's corner in its
-    // parent, in window coordinates. The bar's rows count from 26 to 44
-    // below that corner (the menu bar's 25 pixels); its columns from 1 to
-    // 319. Outside, nothing changes and nothing is logged.
-    QTest::addColumn<int>("decalage");
-    QTest::addColumn<int>("hauteur");
+    // A click at (x, y) in the speed bar's own coordinates (320 x 20): its
+    // columns 1 to 319 count, on any of its rows. Outside, nothing changes
+    // and nothing is logged.
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
     QTest::addColumn<int>("valeur");
     QTest::addColumn<float>("vitesse");
     QTest::addColumn<QStringList>("journal");
@@ -209,35 +222,40 @@ void TestEntrees::clicSurLaBarreDeVitesse_data()
                            QStringLiteral("Speed_Theorique = %1 ").arg(QLatin1String(vitesse))};
     };
     const QStringList rien;
-    QTest::newRow("bord droit") << 319 << 30 << 100 << 6.0f << lignes(319, "6");
-    QTest::newRow("milieu") << 159 << 30 << 50 << 3.0f << lignes(159, "3");
-    QTest::newRow("premier pixel") << 1 << 30 << 0 << 0.0f << lignes(1, "0");
-    QTest::newRow("sur le bord gauche") << 0 << 30 << 16 << 1.0f << rien;
-    QTest::newRow("sur le bord droit") << 320 << 30 << 16 << 1.0f << rien;
-    QTest::newRow("ligne 25") << 159 << 25 << 16 << 1.0f << rien;
-    QTest::newRow("ligne 26") << 159 << 26 << 50 << 3.0f << lignes(159, "3");
-    QTest::newRow("ligne 44") << 159 << 44 << 50 << 3.0f << lignes(159, "3");
-    QTest::newRow("ligne 45") << 159 << 45 << 16 << 1.0f << rien;
-    QTest::newRow("10 pour cent") << 32 << 30 << 10 << 0.6f << lignes(32, "0.6");
+    QTest::newRow("bord droit") << 319 << 10 << 100 << 6.0f << lignes(319, "6");
+    QTest::newRow("milieu") << 159 << 10 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("premier pixel") << 1 << 10 << 0 << 0.0f << lignes(1, "0");
+    QTest::newRow("sur le bord gauche") << 0 << 10 << 16 << 1.0f << rien;
+    QTest::newRow("sur le bord droit") << 320 << 10 << 16 << 1.0f << rien;
+    QTest::newRow("1 au-dessus de la barre") << 159 << -1 << 16 << 1.0f << rien;
+    QTest::newRow("premiere ligne") << 159 << 0 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("derniere ligne") << 159 << 19 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("1 sous la barre") << 159 << 20 << 16 << 1.0f << rien;
+    QTest::newRow("10 pour cent") << 32 << 10 << 10 << 0.6f << lignes(32, "0.6");
+    QTest::newRow("bouton droit") << 159 << 10 << 50 << 3.0f << lignes(159, "3");
 }
 
 void TestEntrees::clicSurLaBarreDeVitesse()
 {
-    QFETCH(int, decalage);
-    QFETCH(int, hauteur);
+    QFETCH(int, x);
+    QFETCH(int, y);
     QFETCH(int, valeur);
     QFETCH(float, vitesse);
     QFETCH(QStringList, journal);
     FenetreTest f;
     f->arretPartie();
     QProgressBar *barre = f.enfant<QProgressBar>("barreVitesse");
+    QCOMPARE(barre->size(), QSize(320, 20));
     QCOMPARE(barre->value(), 16); // the map's speed 1
-    const QRect g = barre->geometry();
     CaptureJournal capture;
-    QTest::mouseClick(f.get(), Qt::LeftButton, Qt::NoModifier, g.topLeft() + QPoint(decalage, hauteur));
+    const bool droit = QByteArray(QTest::currentDataTag()) == "bouton droit";
+    cliquer(barre, droit ? Qt::RightButton : Qt::LeftButton, QPoint(x, y));
     QCOMPARE(barre->value(), valeur);
     QCOMPARE(f->getJoueur()->getVitesse(), vitesse);
     QCOMPARE(capture.lignes(), journal);
+    // The bar is no view: the cursor stays and the weapon does not charge.
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!f->getJoueur()->isEnCharge());
 }
 
 void TestEntrees::roulette_data()
@@ -286,19 +304,20 @@ void TestEntrees::glisserTourneUneFois()
     FenetreTest f;
     f->arretPartie();
     Personnage *joueur = f->getJoueur();
-    const QPoint clic = dansLaVue(f);
-    envoyerSouris(f.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, clic);
+    QWidget *vue = f->getVuePrincipale();
+    const QPoint clic = vue->rect().center();
+    envoyerSouris(vue, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, clic);
     QVERIFY(QApplication::overrideCursor());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BlankCursor);
     const float avant = joueur->getAngleHorizontal();
     // 20 pixels to the left of the press point: +20 x 0.2 degrees.
-    envoyerSouris(f.get(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, clic - QPoint(20, 0));
+    envoyerSouris(vue, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, clic - QPoint(20, 0));
     const float apres = joueur->getAngleHorizontal();
     QCOMPARE(apres, static_cast<float>(avant + 20 * 0.2f));
     // The move caused by putting the cursor back is skipped.
-    envoyerSouris(f.get(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, clic - QPoint(20, 0));
+    envoyerSouris(vue, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, clic - QPoint(20, 0));
     QCOMPARE(joueur->getAngleHorizontal(), apres);
-    envoyerSouris(f.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, clic);
+    envoyerSouris(vue, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, clic);
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -306,13 +325,17 @@ void TestEntrees::clicDroitHorsDeLaVue()
 {
     FenetreTest f;
     f->arretPartie();
-    const QPoint dehors = f->getMinicarte()->geometry().center();
-    envoyerSouris(f.get(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, dehors);
+    QWidget *minicarte = f->getMinicarte();
+    const QPoint dehors = minicarte->rect().center();
+    const float cap = f->getJoueur()->getAngleHorizontal();
+    envoyerSouris(minicarte, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, dehors);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!f->getJoueur()->isEnCharge());
+    envoyerSouris(minicarte, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, dehors - QPoint(20, 0));
+    QCOMPARE(f->getJoueur()->getAngleHorizontal(), cap);
     f.cycle();
     QCOMPARE(f->getJoueur()->getChargeArme(), 0.0f);
-    envoyerSouris(f.get(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, dehors);
+    envoyerSouris(minicarte, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, dehors);
     QVERIFY(!f->getJoueur()->isEnCharge());
 }
 
@@ -320,14 +343,83 @@ void TestEntrees::clicDroitDansLaVueCharge()
 {
     FenetreTest f;
     f->arretPartie();
-    const QPoint clic = dansLaVue(f);
-    envoyerSouris(f.get(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, clic);
+    QWidget *vue = f->getVuePrincipale();
+    envoyerSouris(vue, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, vue->rect().center());
     QVERIFY(f->getJoueur()->isEnCharge());
     f.cycle(3);
     QCOMPARE(f->getJoueur()->getChargePourcent(), 3);
-    // Released anywhere, the charging stops.
-    envoyerSouris(f.get(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(5, 5));
+    // Released anywhere (the view that took the press gets its release), the
+    // charging stops.
+    envoyerSouris(vue, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(-300, 700));
     QVERIFY(!f->getJoueur()->isEnCharge());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestEntrees::pressionParLaFenetre_data()
+{
+    // A right press given to the window at the place of (x, y) of a widget,
+    // then released over the panel's "Quitter" button: it reaches the widget
+    // under it as the window system would deliver it, and its release the
+    // widget that took the press. 'charge': the view took it; 'valeur': the
+    // speed bar's value afterwards (16 when untouched).
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("charge");
+    QTest::addColumn<int>("valeur");
+    const QString vue = QStringLiteral("vuePrincipale");
+    const QString barre = QStringLiteral("barreVitesse");
+    QTest::newRow("vue, coin haut gauche") << vue << 0 << 0 << true << 16;
+    QTest::newRow("vue, milieu") << vue << 400 << 300 << true << 16;
+    QTest::newRow("vue, coin bas droit") << vue << 799 << 599 << true << 16;
+    QTest::newRow("minicarte") << QStringLiteral("minicarte") << 160 << 120 << false << 16;
+    QTest::newRow("barre, premiere ligne") << barre << 159 << 0 << false << 50;
+    QTest::newRow("barre, derniere ligne") << barre << 159 << 19 << false << 50;
+    QTest::newRow("barre, 10 pour cent") << barre << 32 << 10 << false << 10;
+}
+
+void TestEntrees::pressionParLaFenetre()
+{
+    QFETCH(QString, widget);
+    QFETCH(int, x);
+    QFETCH(int, y);
+    QFETCH(bool, charge);
+    QFETCH(int, valeur);
+    FenetreTest f;
+    f->arretPartie();
+    QWidget *cible = f->findChild<QWidget *>(widget);
+    QVERIFY(cible);
+    QWindow *fenetre = f->windowHandle();
+    QVERIFY(fenetre);
+    const QPoint pos = cible->mapTo(f.get(), QPoint(x, y));
+    QCOMPARE(f->childAt(pos), cible);
+    QTest::mousePress(fenetre, Qt::RightButton, Qt::NoModifier, pos);
+    QCOMPARE(f->getJoueur()->isEnCharge(), charge);
+    QCOMPARE(QApplication::overrideCursor() != nullptr, charge);
+    QCOMPARE(f.enfant<QProgressBar>("barreVitesse")->value(), valeur);
+    QWidget *quitter = f.enfant<QWidget>("boutonQuitter");
+    const QPoint ailleurs = quitter->mapTo(f.get(), quitter->rect().center());
+    QTest::mouseRelease(fenetre, Qt::RightButton, Qt::NoModifier, ailleurs);
+    QVERIFY(!f->getJoueur()->isEnCharge());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(f->isVisible()); // the release over "Quitter" did not click it
+}
+
+void TestEntrees::doubleClicDansLaVue()
+{
+    // Two right clicks in a row inside the view, given to the window: the
+    // second press comes with a double click, which is no third press.
+    FenetreTest f;
+    f->arretPartie();
+    QWidget *vue = f->getVuePrincipale();
+    const QPoint pos = vue->mapTo(f.get(), vue->rect().center());
+    QTest::mouseDClick(f->windowHandle(), Qt::RightButton, Qt::NoModifier, pos);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!f->getJoueur()->isEnCharge());
+    // The next click hides and shows the cursor once, as always.
+    QTest::mousePress(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
+    QVERIFY(QApplication::overrideCursor());
+    QTest::mouseRelease(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, pos);
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -84,14 +84,15 @@ void TestFocus::relacheAuDepart()
     QVERIFY(activer(f.get()));
     Personnage *joueur = f->getJoueur();
     f.cycle(); // the sideways vector is set from the first tick on
-    const QPoint clic = f->getVuePrincipale()->geometry().center();
+    QWidget *vue = f->getVuePrincipale();
+    const QPoint clic = vue->rect().center();
 
     auto tenir = [&] {
         if (controle == Touche) {
             QTest::keyPress(f.get(), Qt::Key(touche));
             QVERIFY(joueur->getMouvement(mouvement));
         } else {
-            envoyerSouris(f.get(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, clic);
+            envoyerSouris(vue, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, clic);
             QVERIFY(joueur->isEnCharge());
             QVERIFY(QApplication::overrideCursor());
         }
@@ -143,7 +144,7 @@ void TestFocus::relacheAuDepart()
         QTest::keyRelease(f.get(), Qt::Key(touche));
         QVERIFY(!joueur->getMouvement(mouvement));
     } else {
-        envoyerSouris(f.get(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, clic);
+        envoyerSouris(vue, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, clic);
         QVERIFY(!joueur->isEnCharge());
         QVERIFY(!QApplication::overrideCursor());
     }
