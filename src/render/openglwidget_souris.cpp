@@ -15,7 +15,10 @@ namespace {
 constexpr int typeVuePrincipale = 0;
 
 // The turn a move asks for: from where the cursor is back to the press point.
-inline QPoint ecartRegard(const QPoint &positionClic, const QPoint &position) { return positionClic - position; }
+inline QPoint ecartRegard(const QPoint &positionClic, const QPoint &position)
+{
+    return positionClic - position;
+}
 
 } // namespace
 

@@ -212,6 +212,7 @@ void TestEntrees::clicSurLaBarreDeVitesse_data()
     // A click at (x, y) in the speed bar's own coordinates (320 x 20): its
     // columns 1 to 319 count, on any of its rows. Outside, nothing changes
     // and nothing is logged.
+    QTest::addColumn<int>("bouton");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("valeur");
@@ -222,21 +223,24 @@ void TestEntrees::clicSurLaBarreDeVitesse_data()
                            QStringLiteral("Speed_Theorique = %1 ").arg(QLatin1String(vitesse))};
     };
     const QStringList rien;
-    QTest::newRow("bord droit") << 319 << 10 << 100 << 6.0f << lignes(319, "6");
-    QTest::newRow("milieu") << 159 << 10 << 50 << 3.0f << lignes(159, "3");
-    QTest::newRow("premier pixel") << 1 << 10 << 0 << 0.0f << lignes(1, "0");
-    QTest::newRow("sur le bord gauche") << 0 << 10 << 16 << 1.0f << rien;
-    QTest::newRow("sur le bord droit") << 320 << 10 << 16 << 1.0f << rien;
-    QTest::newRow("1 au-dessus de la barre") << 159 << -1 << 16 << 1.0f << rien;
-    QTest::newRow("premiere ligne") << 159 << 0 << 50 << 3.0f << lignes(159, "3");
-    QTest::newRow("derniere ligne") << 159 << 19 << 50 << 3.0f << lignes(159, "3");
-    QTest::newRow("1 sous la barre") << 159 << 20 << 16 << 1.0f << rien;
-    QTest::newRow("10 pour cent") << 32 << 10 << 10 << 0.6f << lignes(32, "0.6");
-    QTest::newRow("bouton droit") << 159 << 10 << 50 << 3.0f << lignes(159, "3");
+    const int gauche = Qt::LeftButton;
+    const int droit = Qt::RightButton;
+    QTest::newRow("bord droit") << gauche << 319 << 10 << 100 << 6.0f << lignes(319, "6");
+    QTest::newRow("milieu") << gauche << 159 << 10 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("premier pixel") << gauche << 1 << 10 << 0 << 0.0f << lignes(1, "0");
+    QTest::newRow("sur le bord gauche") << gauche << 0 << 10 << 16 << 1.0f << rien;
+    QTest::newRow("sur le bord droit") << gauche << 320 << 10 << 16 << 1.0f << rien;
+    QTest::newRow("1 au-dessus de la barre") << gauche << 159 << -1 << 16 << 1.0f << rien;
+    QTest::newRow("premiere ligne") << gauche << 159 << 0 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("derniere ligne") << gauche << 159 << 19 << 50 << 3.0f << lignes(159, "3");
+    QTest::newRow("1 sous la barre") << gauche << 159 << 20 << 16 << 1.0f << rien;
+    QTest::newRow("10 pour cent") << gauche << 32 << 10 << 10 << 0.6f << lignes(32, "0.6");
+    QTest::newRow("bouton droit") << droit << 159 << 10 << 50 << 3.0f << lignes(159, "3");
 }
 
 void TestEntrees::clicSurLaBarreDeVitesse()
 {
+    QFETCH(int, bouton);
     QFETCH(int, x);
     QFETCH(int, y);
     QFETCH(int, valeur);
@@ -248,8 +252,7 @@ void TestEntrees::clicSurLaBarreDeVitesse()
     QCOMPARE(barre->size(), QSize(320, 20));
     QCOMPARE(barre->value(), 16); // the map's speed 1
     CaptureJournal capture;
-    const bool droit = QByteArray(QTest::currentDataTag()) == "bouton droit";
-    cliquer(barre, droit ? Qt::RightButton : Qt::LeftButton, QPoint(x, y));
+    cliquer(barre, Qt::MouseButton(bouton), QPoint(x, y));
     QCOMPARE(barre->value(), valeur);
     QCOMPARE(f->getJoueur()->getVitesse(), vitesse);
     QCOMPARE(capture.lignes(), journal);
