@@ -342,7 +342,7 @@ int unDemarrage(const QString &dossier, double t0, double avantMain)
     return 0;
 }
 
-struct Monde
+struct MondeDuTest
 {
     const char *nom;
     QString dossier;
@@ -436,7 +436,7 @@ int main(int argc, char **argv)
 
     // The driver: the worlds first (only those measured), then the starts.
     const auto mesure = [&](const char *nom) { return seulMonde.isEmpty() || seulMonde == QLatin1String(nom); };
-    std::vector<Monde> mondes;
+    std::vector<MondeDuTest> mondes;
     if (mesure("exemple"))
         mondes.push_back({"exemple", mondestress::dossierMondeExemple()});
     if (mesure("stress")) {
@@ -475,7 +475,7 @@ int main(int argc, char **argv)
                 : direct    ? "vertex by vertex (--direct)"
                             : "compiled once (the program's way)",
                 chargeMachine().constData());
-    for (const Monde &m : mondes)
+    for (const MondeDuTest &m : mondes)
         std::printf("  %-8s %s\n", m.nom, qPrintable(m.dossier));
     if (mesure("gros"))
         std::printf("  gros: player and one object use %s (%.1f MB, %s)\n", qPrintable(mesh),
@@ -491,7 +491,7 @@ int main(int argc, char **argv)
     };
     std::vector<Resultat> resultats(mondes.size());
     for (std::size_t w = 0; w < mondes.size(); ++w) {
-        const Monde &m = mondes[w];
+        const MondeDuTest &m = mondes[w];
         Resultat &res = resultats[w];
         res.nom = m.nom;
         for (int r = 0; r < runs; ++r) {

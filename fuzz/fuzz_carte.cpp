@@ -108,16 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Carte carte = analyserCarte(texte);
     if (!carte.fichierOuvert)
         echec("text in memory reported as not opened");
-    if (carte.nbObjets < 0 || carte.nbObjets > Carte::nbObjetsMax)
+    if (carte.monde.nbObjets() < 0 || carte.monde.nbObjets() > Carte::nbObjetsMax)
         echec("nbObjets out of its range");
     for (int i = 0; i < Carte::nbObjetsMax; ++i) {
-        const Objet *o = carte.objets[static_cast<std::size_t>(i)];
-        if ((i < carte.nbObjets) != (o != nullptr))
+        const Objet *o = carte.monde.objet(i);
+        if ((i < carte.monde.nbObjets()) != (o != nullptr))
             echec("objets does not hold exactly nbObjets entries");
         if (o)
             verifierObjet(*o);
     }
-    if (const Personnage *j = carte.joueur) {
+    if (const Personnage *j = carte.monde.joueur.get()) {
         verifierObjet(*j);
         if (!std::isfinite(j->getVitesse()) || !std::isfinite(j->getSensivity()) || !fini(j->getCibleCamera()))
             echec("the player's values are not finite");
@@ -125,6 +125,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             || !std::isfinite(j->getAngleVertical()))
             echec("the player's view is not finite");
     }
-    carte.liberer();
     return 0;
 }

@@ -165,7 +165,7 @@ void refuser(Carte &carte, RefusCarte::Genre genre, int ligne, const QString &cl
 class LecteurCarte
 {
 public:
-    explicit LecteurCarte(Carte &c) : carte(c) {}
+    LecteurCarte(Carte &c, Lectures &l) : carte(c), lectures(l) {}
 
     void lireLigne(const char *debut, const char *fin);
     // After the last line: the terrain sizes the map did not give.
@@ -178,6 +178,7 @@ private:
     void finJoueur();
 
     Carte &carte;
+    Lectures &lectures;
     int numeroLigne = 0;  // of the line being read, from 1
     bool tailleXLue = false;
     bool tailleYLue = false;
@@ -241,8 +242,8 @@ void LecteurCarte::lireLigne(const char *debut, const char *fin)
         ++compteurParam;
 
     switch (entree->cle) {
-    case Cle::TailleTerrainX: carte.tailleTerrainX = entier(); tailleXLue = true; break;
-    case Cle::TailleTerrainY: carte.tailleTerrainY = entier(); tailleYLue = true; break;
+    case Cle::TailleTerrainX: carte.monde.tailleTerrainX = entier(); tailleXLue = true; break;
+    case Cle::TailleTerrainY: carte.monde.tailleTerrainY = entier(); tailleYLue = true; break;
     case Cle::NbParamParObjet: nbParamParObjet = entier(); break;
     case Cle::NouvelObjet: compteurParam = 0; break;
     case Cle::NomObjet: nomObjet = texte(); break;
@@ -282,39 +283,40 @@ void LecteurCarte::finObjet()
                 QString::fromUtf8(texteNombreParametres));
         return;
     }
-    if (carte.nbObjets >= Carte::nbObjetsMax) {
+    if (carte.monde.nbObjets() >= Carte::nbObjetsMax) {
         // Refused before construction: its mesh and image are not even read.
         refuser(carte, RefusCarte::NombreMaximum, numeroLigne, QString(),
                 QString::fromUtf8(texteNombreMaximum));
         return;
     }
-    carte.objets[static_cast<std::size_t>(carte.nbObjets)] =
-        new Objet(isVisible, position, orientation, possedeCollisionBox, diagCollisionBox,
-                  rotation90degCollisionBox, nomObjet, fichierMesh, fichierTexture, isTextureUVmap,
-                  tronquerRepetition(repeatTextX), tronquerRepetition(repeatTextY));
-    ++carte.nbObjets;
+    auto objet = std::make_unique<Objet>(isVisible, position, orientation, possedeCollisionBox, diagCollisionBox,
+                                         rotation90degCollisionBox, nomObjet, fichierMesh, fichierTexture,
+                                         isTextureUVmap, tronquerRepetition(repeatTextX),
+                                         tronquerRepetition(repeatTextY));
+    lectures.charger(*objet);
+    carte.monde.objets.push_back(std::move(objet));
 }
 
 void LecteurCarte::finJoueur()
 {
     // A later player replaces the earlier one, which nothing else holds yet.
-    Personnage *nouveau = new Personnage(isVisible, position, cibleCamera, orientation,
-                                         possedeCollisionBox, diagCollisionBox,
-                                         rotation90degCollisionBox, vitesseJoueur, sensivity,
-                                         fichierMesh, fichierTexture, isTextureUVmap);
-    delete carte.joueur;
-    carte.joueur = nouveau;
+    auto nouveau = std::make_unique<Personnage>(isVisible, position, cibleCamera, orientation,
+                                                possedeCollisionBox, diagCollisionBox,
+                                                rotation90degCollisionBox, vitesseJoueur, sensivity,
+                                                fichierMesh, fichierTexture, isTextureUVmap);
+    lectures.charger(*nouveau);
+    carte.monde.joueur = std::move(nouveau);
 }
 
 void LecteurCarte::terminer()
 {
     if (!tailleXLue) {
-        carte.tailleTerrainX = Carte::tailleTerrainParDefaut;
+        carte.monde.tailleTerrainX = Carte::tailleTerrainParDefaut;
         journal() << "+ Taille du terrain en X (tailleTerrainX) absente de la carte, valeur par defaut :"
                   << Carte::tailleTerrainParDefaut;
     }
     if (!tailleYLue) {
-        carte.tailleTerrainY = Carte::tailleTerrainParDefaut;
+        carte.monde.tailleTerrainY = Carte::tailleTerrainParDefaut;
         journal() << "+ Taille du terrain en Y (tailleTerrainY) absente de la carte, valeur par defaut :"
                   << Carte::tailleTerrainParDefaut;
     }
@@ -337,22 +339,13 @@ const char *lireLignesCompletes(LecteurCarte &lecteur, const char *debut, const 
 
 } // namespace
 
-void Carte::liberer()
-{
-    for (int i = 0; i < nbObjets; ++i) {
-        delete objets[static_cast<std::size_t>(i)];
-        objets[static_cast<std::size_t>(i)] = nullptr;
-    }
-    nbObjets = 0;
-    delete joueur;
-    joueur = nullptr;
-}
-
 Carte analyserCarte(const QByteArray &contenu)
 {
     Carte carte;
     carte.fichierOuvert = true;
-    LecteurCarte lecteur(carte);
+    Lectures lectures;
+    lectures.nouvelleCarte();
+    LecteurCarte lecteur(carte, lectures);
     const char *debut = contenu.constData();
     const char *fin = debut + contenu.size();
     const char *reste = lireLignesCompletes(lecteur, debut, fin);
@@ -365,6 +358,12 @@ Carte analyserCarte(const QByteArray &contenu)
 
 Carte chargerCarte(const QString &fichier)
 {
+    Lectures lectures;
+    return chargerCarte(fichier, lectures);
+}
+
+Carte chargerCarte(const QString &fichier, Lectures &lectures)
+{
     QFile f(fichier);
     // A folder fails like a missing file.
     if (QFileInfo(fichier).isDir() || !f.open(QIODevice::ReadOnly)) {
@@ -372,16 +371,22 @@ Carte chargerCarte(const QString &fichier)
         refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
         return carte;
     }
-    Carte carte = lireCarte(f);
+    Carte carte = lireCarte(f, lectures);
     f.close();
     return carte;
 }
 
 Carte lireCarte(QIODevice &source)
 {
+    Lectures lectures;
+    return lireCarte(source, lectures);
+}
+
+Carte lireCarte(QIODevice &source, Lectures &lectures)
+{
     Carte carte;
     // Objects and the player that use the same mesh file share its reading.
-    const LectureCommune lectureCommune;
+    lectures.nouvelleCarte();
     // Read in blocks: neither the file's size nor a line's length costs more
     // than one pass. Only a line that spans two blocks is copied, into
     // 'ligne', and only as far as a key and the longest value reach.
@@ -394,7 +399,7 @@ Carte lireCarte(QIODevice &source)
         ligne.insert(ligne.end(), a, a + n);
     };
 
-    LecteurCarte lecteur(carte);
+    LecteurCarte lecteur(carte, lectures);
     bool premierBloc = true;
     for (;;) {
         const qint64 lus = source.read(bloc.data(), static_cast<qint64>(bloc.size()));

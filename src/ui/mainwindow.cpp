@@ -19,8 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const char *const MainWindow::fichierCarte = "listeObjetsMap.txt";
-
 namespace {
 
 template <typename Barre = QProgressBar>
@@ -42,92 +40,110 @@ QLabel *nouveauLabel(const QString &texte, const char *nomObjet)
 
 } // namespace
 
+// 1. The game reads the map; without a player there is nothing to show and
+//    the caller reports it.
+// 2. The views, the menus and the panel; their connections to the game and
+//    to the user's input.
+// 3. The game starts.
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Vorlane"));
 
     widgetCentral = new QWidget();
     widgetCentral->setObjectName(QStringLiteral("widgetCentral"));
-    enPause = false;
-    compteurCycles = 0;
 
-    chargementMap();
-    if (!joueur) {
-        // Nothing to play: the caller reports it and ends the program.
+    // 1.
+    jeu = new Jeu(this);
+    if (!jeu->partieChargee()) {
         setCentralWidget(widgetCentral);
         return;
     }
 
-    Vecteur oeil = joueur->getPosition();
-    oeil.z = static_cast<float>(double(oeil.z) + 5.0);
-    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, joueur, oeil, joueur->getCibleCamera(),
-                                     tailleTerrainX, tailleTerrainY, objets.data(), nbObjets, 0,
-                                     QStringLiteral("Vue Principale"));
-    vuePrincipale->setObjectName(QStringLiteral("vuePrincipale"));
-    minicarte = new OpenGLWidget(widgetCentral, 320, 240, joueur, Vecteur(25.0f, 20.0f, 20.0f),
-                                 Vecteur(41.0f, 29.0f, 0.0f), tailleTerrainX, tailleTerrainY,
-                                 objets.data(), nbObjets, 1, QStringLiteral("Minicarte"), vuePrincipale);
-    minicarte->setObjectName(QStringLiteral("minicarte"));
-
+    // 2.
+    construireVues();
     construireMenus();
     construireMenuAide();
     construirePanneau();
     brancherSouris();
-
-    timerJeu = new QTimer(this);
-    timerJeu->setTimerType(Qt::PreciseTimer);
-    connect(timerJeu, SIGNAL(timeout()), this, SLOT(cycleTimerJeu()));
-    timerFPS = new QTimer(this);
-    timerFPS->setTimerType(Qt::PreciseTimer);
-    connect(timerFPS, SIGNAL(timeout()), this, SLOT(affichageDuFPS()));
+    brancherJeu();
     preparerRechargement();
 
+    // 3.
     journal() << "+ Chargement fenetre principale : OK";
     lancementPartie();
 }
 
+// The views read the game's world: they go before it.
 MainWindow::~MainWindow()
 {
-    // The views hold copies of the world's pointers: they go first.
     delete vuePrincipale;
     vuePrincipale = nullptr;
     delete minicarte;
     minicarte = nullptr;
-    for (int i = 0; i < nbObjets; ++i)
-        delete objets[i];
-    nbObjets = 0;
-    delete joueur;
-    joueur = nullptr;
 }
 
-void MainWindow::chargementMap()
+void MainWindow::construireVues()
 {
-    Carte carte = chargerCarte(QLatin1String(fichierCarte));
-    nbObjets = carte.nbObjets;
-    for (int i = 0; i < nbObjets; ++i)
-        objets[i] = carte.objets[i];
-    joueur = carte.joueur;
-    tailleTerrainX = carte.tailleTerrainX;
-    tailleTerrainY = carte.tailleTerrainY;
+    const Monde &monde = jeu->monde();
+    std::array<Objet *, regles::nbObjetsMax> objets = monde.liste();
+    Vecteur oeil = joueur()->getPosition();
+    oeil.z = static_cast<float>(double(oeil.z) + 5.0);
+    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, joueur(), oeil, joueur()->getCibleCamera(),
+                                     monde.tailleTerrainX, monde.tailleTerrainY, objets.data(), monde.nbObjets(),
+                                     0, QStringLiteral("Vue Principale"));
+    vuePrincipale->setObjectName(QStringLiteral("vuePrincipale"));
+    minicarte = new OpenGLWidget(widgetCentral, 320, 240, joueur(), Vecteur(25.0f, 20.0f, 20.0f),
+                                 Vecteur(41.0f, 29.0f, 0.0f), monde.tailleTerrainX, monde.tailleTerrainY,
+                                 objets.data(), monde.nbObjets(), 1, QStringLiteral("Minicarte"), vuePrincipale);
+    minicarte->setObjectName(QStringLiteral("minicarte"));
+}
 
-    if (joueur)
-        return;
-    const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
-    const QString carteTexte = QLatin1String(fichierCarte);
-    if (!carte.fichierOuvert) {
-        journal() << "----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible :"
-                  << carteTexte << "dans le dossier" << dossier;
-        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte "
-                                     "« %1 » est introuvable ou illisible dans le dossier « %2 ».")
-                          .arg(carteTexte, dossier);
-    } else {
-        journal() << "----->ERREUR 01 ; Partie impossible, aucun joueur (!FinJoueur) dans" << carteTexte
-                  << "du dossier" << dossier;
-        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte « %1 » "
-                                     "du dossier « %2 » ne contient aucun bloc joueur "
-                                     "(ligne « !FinJoueur »).")
-                          .arg(carteTexte, dossier);
-    }
+// 1. Each tick: the bars the weapon moves, then both views draw their frame,
+//    inside the tick.
+// 2. Each second: the ticks played.
+// 3. A world read again: the views let go of what they made of the old one
+//    while it still exists, then take the new one; a new player's bars.
+void MainWindow::brancherJeu()
+{
+    // 1.
+    connect(jeu, &Jeu::cycleJoue, this, [this](bool armeUtilisee) {
+        if (armeUtilisee) {
+            barreCharge->setValue(joueur()->getChargePourcent());
+            barreMunitions->setValue(joueur()->getMunitions());
+        }
+        vuePrincipale->updateGL();
+        minicarte->updateGL();
+    });
+    // 2.
+    connect(jeu, &Jeu::imagesParSeconde, this, [this](int n) {
+        labelValeurFPS->setText(QString::number(n) + QStringLiteral(" img/sec") + QStringLiteral("  (") +
+                                QString::number(50 - n) + QStringLiteral(" images perdues)"));
+    });
+    // 3.
+    connect(jeu, &Jeu::mondeVaChanger, this, [this] {
+        vuePrincipale->libererMonde();
+        minicarte->libererMonde();
+    });
+    connect(jeu, &Jeu::mondeChange, this, [this](bool nouveauJoueur) {
+        const Monde &monde = jeu->monde();
+        std::array<Objet *, regles::nbObjetsMax> objets = monde.liste();
+        for (OpenGLWidget *vue : {vuePrincipale, minicarte})
+            vue->changerMonde(joueur(), monde.tailleTerrainX, monde.tailleTerrainY, objets.data(),
+                              monde.nbObjets());
+        if (nouveauJoueur)
+            montrerJoueur();
+    });
+    connect(jeu, &Jeu::rechargementTermine, this, [this] {
+        vuePrincipale->updateGL();
+        minicarte->updateGL();
+    });
+}
+
+void MainWindow::montrerJoueur()
+{
+    barreVitesse->setValue(static_cast<int>(double(joueur()->getVitesse()) * 100.0 / 6.0));
+    barreMunitions->setValue(joueur()->getMunitions());
+    barreCharge->setValue(joueur()->getChargePourcent());
 }
 
 void MainWindow::construireMenus()
@@ -191,7 +207,7 @@ void MainWindow::construirePanneau()
     connect(caseMinicarte, SIGNAL(toggled(bool)), this, SLOT(affichageMinicarte(bool)));
 
     labelVitesse = nouveauLabel(QStringLiteral("Vitesse du joueur :"), "labelVitesse");
-    const double vitesse = double(joueur->getVitesse()) * 100.0 / 6.0;
+    const double vitesse = double(joueur()->getVitesse()) * 100.0 / 6.0;
     barreVitesse = nouvelleBarre<BarreVitesse>(widgetCentral, static_cast<int>(vitesse), "barreVitesse");
     labelVie = nouveauLabel(QStringLiteral("Vie du joueur :"), "labelVie");
     barreVie = nouvelleBarre(widgetCentral, 100, "barreVie");

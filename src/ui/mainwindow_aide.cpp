@@ -158,7 +158,7 @@ void MainWindow::ouvrirDialogue(QDialog *dialogue)
     if (dialogue->isVisible())
         return;
     relacherCommandes();
-    repriseApresDialogue = timerJeu->isActive();
+    repriseApresDialogue = jeu->isEnCours();
     if (repriseApresDialogue)
         arretPartie();
     disconnect(dialogue, &QDialog::finished, this, nullptr);

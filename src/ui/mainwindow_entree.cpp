@@ -21,33 +21,27 @@ constexpr int largeurUtileBarre = 318;
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!joueur)
+    if (!joueur())
         return;
-    const Vecteur position = joueur->getPosition();
+    const Vecteur position = joueur()->getPosition();
     const int mouvement = mouvementDeLaTouche(*event);
     if (mouvement >= 0) {
-        joueur->demanderMouvement(mouvement, true);
+        joueur()->demanderMouvement(mouvement, true);
         return;
     }
     switch (event->key()) {
     case Qt::Key_Space:
-        joueur->demanderMouvement(MouvSaut, true);
+        joueur()->demanderMouvement(MouvSaut, true);
         break;
     case Qt::Key_Control:
         journal() << "A genou";
-        joueur->demanderMouvement(MouvAccroupi, true);
+        joueur()->demanderMouvement(MouvAccroupi, true);
         break;
     case Qt::Key_Shift:
         journal() << "Pos = " << position.x << position.y << position.z;
         break;
     case Qt::Key_P:
-        if (enPause) {
-            enPause = false;
-            lancementPartie();
-        } else {
-            enPause = true;
-            arretPartie();
-        }
+        jeu->basculerPause();
         break;
     case Qt::Key_Escape:
         QCoreApplication::exit(0);
@@ -59,14 +53,14 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 
 void MainWindow::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!joueur)
+    if (!joueur())
         return;
     const int mouvement = mouvementDeLaTouche(*event);
     if (mouvement >= 0) {
-        joueur->demanderMouvement(mouvement, false);
+        joueur()->demanderMouvement(mouvement, false);
     } else if (event->key() == Qt::Key_Control) {
         journal() << "Debout";
-        joueur->demanderMouvement(MouvAccroupi, false);
+        joueur()->demanderMouvement(MouvAccroupi, false);
     }
 }
 
@@ -76,12 +70,12 @@ void MainWindow::brancherSouris()
     // its own clicks; the player is the one of the world being played (a
     // reload replaces it).
     connect(vuePrincipale, &OpenGLWidget::regard, this, [this](int dx, int dy) {
-        if (joueur)
-            joueur->tournerVue(dx, dy);
+        if (joueur())
+            joueur()->tournerVue(dx, dy);
     });
     connect(vuePrincipale, &OpenGLWidget::charge, this, [this](bool enCharge) {
-        if (joueur)
-            joueur->setBoutonDroit(enCharge);
+        if (joueur())
+            joueur()->setBoutonDroit(enCharge);
     });
     connect(qobject_cast<BarreVitesse *>(barreVitesse), &BarreVitesse::clic, this,
             &MainWindow::clicBarreVitesse);
@@ -90,11 +84,11 @@ void MainWindow::brancherSouris()
 // A click at column v of the speed bar sets the speed: a full bar is 6.
 void MainWindow::clicBarreVitesse(int v)
 {
-    if (!joueur)
+    if (!joueur())
         return;
     journal() << "Ok : " << v;
     barreVitesse->setValue(100 * v / largeurUtileBarre);
-    joueur->setVitesse(static_cast<float>(0.01 * (barreVitesse->value() * 6)));
+    joueur()->setVitesse(static_cast<float>(0.01 * (barreVitesse->value() * 6)));
     journal() << "Speed_Theorique =" << 0.01 * barreVitesse->value() * 6;
 }
 
@@ -112,16 +106,16 @@ void MainWindow::changeEvent(QEvent *event)
 // not held: it ends by itself.
 void MainWindow::relacherCommandes()
 {
-    if (!joueur)
+    if (!joueur())
         return;
     // 1. The walking keys.
     for (int mouvement : {MouvAvant, MouvArriere, MouvGauche, MouvDroite})
-        if (joueur->getMouvement(mouvement))
-            joueur->demanderMouvement(mouvement, false);
+        if (joueur()->getMouvement(mouvement))
+            joueur()->demanderMouvement(mouvement, false);
     // 2. Ctrl: stands up, with its line.
-    if (joueur->getMouvement(MouvAccroupi)) {
+    if (joueur()->getMouvement(MouvAccroupi)) {
         journal() << "Debout";
-        joueur->demanderMouvement(MouvAccroupi, false);
+        joueur()->demanderMouvement(MouvAccroupi, false);
     }
     // 3. The mouse buttons held in the main view, the right one ending the
     //    charge.
@@ -130,12 +124,12 @@ void MainWindow::relacherCommandes()
 
 void MainWindow::wheelEvent(QWheelEvent *event)
 {
-    if (!joueur)
+    if (!joueur())
         return;
     // The dominant axis of the turn, as a one-axis wheel reports it.
     const QPoint angle = event->angleDelta();
     const int delta = qAbs(angle.x()) > qAbs(angle.y()) ? angle.x() : angle.y();
-    float s = joueur->getVitesse();
+    float s = joueur()->getVitesse();
     if (delta < 0) {
         s = static_cast<float>(double(s) - 0.1);
         if (s < 0)
@@ -145,7 +139,7 @@ void MainWindow::wheelEvent(QWheelEvent *event)
         if (s > 6)
             s = 6;
     }
-    joueur->setVitesse(s);
+    joueur()->setVitesse(s);
     journal() << "Speed =" << s;
     barreVitesse->setValue(static_cast<int>(double(s) * 100 / 6));
 }

@@ -127,7 +127,7 @@ void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
     }
 }
 
-// The report of a map just read, which it then releases.
+// The report of a map just read.
 RapportMonde rapportDe(Carte &carte, const QString &fichierCarte)
 {
     // 1. The world as loaded, then what the map loader refused.
@@ -135,7 +135,6 @@ RapportMonde rapportDe(Carte &carte, const QString &fichierCarte)
     rapport.fichierCarte = fichierCarte;
     rapport.carteLue = carte.fichierOuvert;
     refusDeLaCarte(carte, rapport);
-    carte.liberer();
 
     // 2. What the views and the weapon read, once the map could be read.
     if (rapport.carteLue)
@@ -192,15 +191,15 @@ bool vueVerticale(const Personnage &joueur)
 RapportMonde verifierCarte(const Carte &carte)
 {
     RapportMonde rapport;
-    rapport.tailleTerrainX = carte.tailleTerrainX;
-    rapport.tailleTerrainY = carte.tailleTerrainY;
-    rapport.nbObjets = carte.nbObjets;
+    rapport.tailleTerrainX = carte.monde.tailleTerrainX;
+    rapport.tailleTerrainY = carte.monde.tailleTerrainY;
+    rapport.nbObjets = carte.monde.nbObjets();
     QSet<QString> texturesVues;
 
     // 1. Each object in map order: refusals, its faces, its box, its texture,
     // and whether it reaches out of the area the player can stand in.
-    for (int i = 0; i < carte.nbObjets; ++i) {
-        const Objet *o = carte.objets[static_cast<std::size_t>(i)];
+    for (int i = 0; i < carte.monde.nbObjets(); ++i) {
+        const Objet *o = carte.monde.objet(i);
         if (!o)
             continue;
         refusDeLObjet(*o, false, rapport);
@@ -210,7 +209,7 @@ RapportMonde verifierCarte(const Carte &carte)
         avertirTexture(*o, false, texturesVues, rapport);
         Vecteur coinMin, coinMax;
         etendue(*o, coinMin, coinMax);
-        if (sortDeLaZone(coinMin, coinMax, carte.tailleTerrainX, carte.tailleTerrainY)) {
+        if (sortDeLaZone(coinMin, coinMax, carte.monde.tailleTerrainX, carte.monde.tailleTerrainY)) {
             Avertissement a;
             a.genre = Avertissement::HorsDeLaZone;
             a.objet = o->getNomObjet();
@@ -222,7 +221,7 @@ RapportMonde verifierCarte(const Carte &carte)
 
     // 2. The player: the same for its mesh, texture and box, then where it
     // starts and where it looks.
-    const Personnage *joueur = carte.joueur;
+    const Personnage *joueur = carte.monde.joueur.get();
     if (!joueur)
         return rapport;
     rapport.joueurPresent = true;
@@ -234,8 +233,8 @@ RapportMonde verifierCarte(const Carte &carte)
     avertirBoite(*joueur, true, rapport);
     avertirTexture(*joueur, true, texturesVues, rapport);
 
-    for (int i = 0; i < carte.nbObjets; ++i) {
-        const Objet *o = carte.objets[static_cast<std::size_t>(i)];
+    for (int i = 0; i < carte.monde.nbObjets(); ++i) {
+        const Objet *o = carte.monde.objet(i);
         if (!o || !joueurDansLaBoite(*joueur, *o))
             continue;
         Avertissement a;

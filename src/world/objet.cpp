@@ -1,42 +1,13 @@
 #include "objet.h"
 
-#include "chargeurmesh.h"
-#include "journal.h"
+#include "imagegl.h"
 #include "lecturefichier.h"
 #include "regles.h"
-#include "tempschargement.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <atomic>
 #include <utility>
 
 namespace {
-
-// The shared reading in force on this thread, if any.
-thread_local LectureCommune *lectureActive = nullptr;
-
-// A number for each reading of a mesh file, never given twice.
-quint64 nouveauNumeroLecture()
-{
-    static std::atomic<quint64> dernier{0};
-    return ++dernier;
-}
-
-// The readings made by every map read of this thread that objects still
-// hold: a map read again (a reload) takes the reading of a file unchanged
-// since it was read (its state then is in the reading) instead of reading
-// it once more.
-struct LectureGardee
-{
-    std::weak_ptr<const MeshLu> lu;
-    quint64 numero = 0;
-};
-QHash<QString, LectureGardee> &lecturesGardees()
-{
-    thread_local QHash<QString, LectureGardee> lectures;
-    return lectures;
-}
 
 // A number for each object, never given twice.
 quint64 nouveauNumeroObjet()
@@ -54,57 +25,10 @@ const MeshLu &meshVide()
 
 } // namespace
 
-LectureCommune::LectureCommune() : precedente(lectureActive)
+quint64 Objet::nouveauNumeroLecture()
 {
-    lectureActive = this;
-}
-
-LectureCommune::~LectureCommune()
-{
-    lectureActive = precedente;
-}
-
-std::shared_ptr<const MeshLu> LectureCommune::lire(const QString &fichier, bool isTextureUVmap, quint64 *numero)
-{
-    const auto lireSeul = [&] {
-        auto lu = std::make_shared<MeshLu>(lireFichierMesh(fichier, isTextureUVmap));
-        *numero = nouveauNumeroLecture();
-        return std::shared_ptr<const MeshLu>(std::move(lu));
-    };
-    if (!lectureActive || fichier.isEmpty())
-        return lireSeul();
-
-    // 1. Read already during this map read.
-    const QString cle = (isTextureUVmap ? QStringLiteral("uv:") : QStringLiteral("xy:")) +
-                        QFileInfo(fichier).absoluteFilePath();
-    const auto trouvee = lectureActive->lectures.constFind(cle);
-    if (trouvee != lectureActive->lectures.constEnd()) {
-        *numero = trouvee->numero;
-        return trouvee->lu;
-    }
-
-    // 2. Read by an earlier map read, still held, complete, and the file
-    //    unchanged since (a reading made while the file's dates could not
-    //    tell a later write apart is never taken again); otherwise read now.
-    QHash<QString, LectureGardee> &gardees = lecturesGardees();
-    Lecture lecture;
-    const LectureGardee gardee = gardees.value(cle);
-    lecture.lu = gardee.lu.lock();
-    if (lecture.lu && !(lecture.lu->lectureStable && fichierInchange(lecture.lu->etatLu, fichier)))
-        lecture.lu = nullptr;
-    if (lecture.lu) {
-        *numero = gardee.numero;
-    } else {
-        lecture.lu = lireSeul();
-        gardees.insert(cle, LectureGardee{lecture.lu, *numero});
-    }
-    lecture.numero = *numero;
-    lectureActive->lectures.insert(cle, lecture);
-
-    // 3. Readings no object holds any more are forgotten.
-    for (auto it = gardees.begin(); it != gardees.end();)
-        it = it->lu.expired() ? gardees.erase(it) : std::next(it);
-    return lecture.lu;
+    static std::atomic<quint64> dernier{0};
+    return ++dernier;
 }
 
 Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool possedeCollisionBox_,
@@ -133,9 +57,6 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
     fichierTexture = std::move(fichierTexture_);
     meshCharge = false;
     textureChargee = false;
-
-    chargerMesh();
-    chargerTexture();
 }
 
 Objet::~Objet() = default;
@@ -175,42 +96,33 @@ void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
     numeroLecture = nouveauNumeroLecture();
 }
 
-void Objet::chargerMesh()
+void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numero)
 {
-    {
-        ChronoChargement chrono(tempsChargement().lectureMeshes);
-        meshLu = LectureCommune::lire(fichierMesh, isTextureUVmap, &numeroLecture);
+    meshLu = std::move(lu);
+    numeroLecture = numero;
+    const MeshLu &m = meshLu ? *meshLu : meshVide();
+    nbFaces = m.nbFaces;
+    nbSommets = m.nbSommets;
+    nbCoordTexture = m.nbCoordTexture;
+    nbNormales = m.nbNormales;
+    possedeNormales = m.possedeNormales;
+    diagnosticMesh = m.diagnostic;
+    meshCharge = meshLu && m.resultat == MeshLu::Ok;
+    switch (m.resultat) {
+    case MeshLu::Ok: diagnosticMesh.numeroErreur = 0; break;
+    case MeshLu::NonOuvert: diagnosticMesh.numeroErreur = 3; break;
+    case MeshLu::FormatIncorrect: diagnosticMesh.numeroErreur = 4; break;
+    case MeshLu::SansCoordTexture: diagnosticMesh.numeroErreur = 5; break;
     }
-    const MeshLu &lu = *meshLu;
-    nbFaces = lu.nbFaces;
-    nbSommets = lu.nbSommets;
-    nbCoordTexture = lu.nbCoordTexture;
-    nbNormales = lu.nbNormales;
-    possedeNormales = lu.possedeNormales;
-    diagnosticMesh = lu.diagnostic;
+}
 
-    switch (lu.resultat) {
-    case MeshLu::Ok:
-        journal() << "+ Chargement fichier" << fichierMesh << " : OK";
-        meshCharge = true;
-        break;
-    case MeshLu::NonOuvert:
-        journal() << "----->ERREUR 03 ; Chargement du fichier mesh" << fichierMesh << " : FAILED";
-        diagnosticMesh.numeroErreur = 3;
-        meshCharge = false;
-        break;
-    case MeshLu::FormatIncorrect:
-        journal() << "----->ERREUR 04 ; Format incorrect du fichier mesh (pas assez de vectrices ou de faces) "
-                  << fichierMesh << " : FAILED";
-        diagnosticMesh.numeroErreur = 4;
-        meshCharge = false;
-        break;
-    case MeshLu::SansCoordTexture:
-        journal() << "----->ERREUR 05 ; Mauvaise description du fichier : pas de coord texture pour l'UV map";
-        diagnosticMesh.numeroErreur = 5;
-        meshCharge = false;
-        break;
-    }
+void Objet::poserTexture(const QImage &image, bool stable, bool recente)
+{
+    textureStable = stable;
+    textureRecente = recente;
+    textureChargee = !image.isNull();
+    imageTexture = image;
+    imageTextureGL = textureChargee ? imageAuFormatGL(image) : QImage();
 }
 
 QString Objet::fichierPeutEtreInacheve() const

@@ -1,34 +1,15 @@
 #ifndef VORLANE_OBJET_H
 #define VORLANE_OBJET_H
 
+#include "meshlu.h"
 #include "vecteur.h"
 
 #include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
 #include <vector>
-
-struct MeshLu;
-
-// Corner data of one face, as the drawing sends it: up to four corners.
-using CoinsFace = std::array<std::array<float, 3>, 4>;   // positions
-using CoordsFace = std::array<std::array<float, 2>, 4>;  // texture coordinates
-using NormaleFace = std::array<float, 3>;
-
-// Why a mesh file was refused: the line at fault (1-based; 0 when the fault
-// is the file as a whole: it cannot be opened, or it lacks faces, vertices
-// or, for a UV map, texture coordinates) and the reason, in French. Empty
-// after a successful load. numeroErreur is the number of the ERREUR line
-// the loader wrote (3, 4 or 5; 0 after a successful load).
-struct DiagnosticMesh
-{
-    int ligne = 0;
-    QString raison;
-    int numeroErreur = 0;
-};
 
 // One object of the world: a named, placed, textured mesh with an optional
 // axis-aligned collision box spanning position .. position + diagCollisionBox.
@@ -72,7 +53,7 @@ public:
     QString getFichierMesh() const { return fichierMesh; }
     QString getFichierTexture() const { return fichierTexture; }
 
-    // Mesh (read by the mesh loader at construction).
+    // Mesh (given by the loader, see Lectures).
     int getNbFaces() const { return nbFaces; }
     int getNbSommets() const { return nbSommets; }
     int getNbCoordTexture() const { return nbCoordTexture; }
@@ -87,8 +68,8 @@ public:
     const std::vector<CoordsFace> &getCoordTextureFaces() const;
     const std::vector<NormaleFace> &getNormalesFaces() const;
     // The reading the faces come from, shared by every object of one map
-    // that reads the same file the same way (see LectureCommune); its
-    // number is never given to another reading.
+    // that reads the same file the same way (see Lectures); its number is
+    // never given to another reading.
     const std::shared_ptr<const MeshLu> &getMeshLu() const { return meshLu; }
     quint64 getNumeroLecture() const { return numeroLecture; }
     const DiagnosticMesh &getDiagnosticMesh() const { return diagnosticMesh; }
@@ -105,10 +86,13 @@ public:
     // the file holds.
     QString fichierPeutEtreInacheve() const;
 
-    // Reads fichierMesh into the per-face arrays; logs the outcome.
-    void chargerMesh();
-    // Reads fichierTexture and keeps a GL-ordered copy; logs the outcome.
-    void chargerTexture();
+    // What the loader read of fichierMesh (null: nothing) and the reading's
+    // number; the error's number goes into the diagnostic.
+    void poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numero);
+    // What the loader read of fichierTexture: the picture (null when it
+    // could not be read), whether it did not change while it was read, and
+    // whether its date was within margeDatesMs of the read.
+    void poserTexture(const QImage &image, bool stable, bool recente);
     // Trades mesh and picture with another object (files, faces and
     // images); placement and state stay. A player
     // kept over a reload takes the look its files give now this way.
@@ -118,6 +102,12 @@ protected:
     // Puts other faces in place of the ones read (a reading of their own,
     // with a new number).
     void remplacerMeshLu(std::shared_ptr<const MeshLu> lu);
+
+public:
+    // A number for a reading, never given twice.
+    static quint64 nouveauNumeroLecture();
+
+protected:
 
     quint64 numero = 0;
     QString nomObjet;
@@ -148,37 +138,6 @@ protected:
     bool textureChargee = false;
     bool textureStable = true;     // the picture did not change while it was read
     bool textureRecente = false;   // its date was within margeDatesMs of the read
-};
-
-// While one lives (on the thread that made it), objects that read the same
-// mesh file (the same absolute path) the same way (with or without texture
-// coordinates) share one reading of it: a world whose objects use one large
-// mesh reads it once and holds its faces once. A map read makes one. A file
-// that an earlier map read of the thread read, whose reading objects still
-// hold, and that has not changed since (same size, same dates of content
-// and entry, to the millisecond, and a reading made when those dates were
-// already old enough to be trusted: see EtatFichier) is not read again: a reload after a change
-// of one file reads that file only. Each object still logs its own loading
-// line.
-class LectureCommune
-{
-public:
-    LectureCommune();
-    ~LectureCommune();
-    LectureCommune(const LectureCommune &) = delete;
-    LectureCommune &operator=(const LectureCommune &) = delete;
-
-    // The reading of 'fichier' made during this one's life, or a new one.
-    static std::shared_ptr<const MeshLu> lire(const QString &fichier, bool isTextureUVmap, quint64 *numero);
-
-private:
-    struct Lecture
-    {
-        std::shared_ptr<const MeshLu> lu;
-        quint64 numero = 0;
-    };
-    QHash<QString, Lecture> lectures;
-    LectureCommune *precedente = nullptr;
 };
 
 #endif

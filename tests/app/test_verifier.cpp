@@ -36,10 +36,10 @@ void copierDossier(const QString &source, const QString &cible)
 
 // The clean world with the named fixture laid over it, less the files of
 // 'retirer'.
-struct Monde
+struct MondeDuTest
 {
     QTemporaryDir dossier;
-    explicit Monde(const QString &nom, const QStringList &retirer = QStringList())
+    explicit MondeDuTest(const QString &nom, const QStringList &retirer = QStringList())
     {
         copierDossier(fixtureMonde(QStringLiteral("propre")), dossier.path());
         if (!nom.isEmpty())
@@ -130,7 +130,7 @@ void TestVerifier::mondePropre()
 
 void TestVerifier::objetsRefuses()
 {
-    Monde monde(QStringLiteral("refus"));
+    MondeDuTest monde(QStringLiteral("refus"));
     ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
     QVERIFY(p.finiNormalement());
     QCOMPARE(p.code(), 3);
@@ -177,7 +177,7 @@ void TestVerifier::meshRefuse()
 {
     QFETCH(QString, fixture);
     QFETCH(QString, ligne);
-    Monde monde(fixture);
+    MondeDuTest monde(fixture);
     ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
     QVERIFY(p.finiNormalement());
     QCOMPARE(p.code(), 3);
@@ -208,7 +208,7 @@ void TestVerifier::mondeInjouable()
     QFETCH(QStringList, retirer);
     QFETCH(QString, sousDossier);
     QFETCH(QString, ligne);
-    Monde monde(fixture, retirer);
+    MondeDuTest monde(fixture, retirer);
     const QString dossier = monde.chemin() + sousDossier;
     ProgrammeSansAffichage p({QStringLiteral("--verifier"), dossier}, QDir::tempPath());
     QVERIFY(p.finiNormalement());
@@ -264,7 +264,7 @@ void TestVerifier::avertissements()
     QFETCH(QString, fixture);
     QFETCH(QStringList, retirer);
     QFETCH(QString, avertissement);
-    Monde monde(fixture, retirer);
+    MondeDuTest monde(fixture, retirer);
     ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
     QVERIFY(p.finiNormalement());
     // A warning refuses nothing.
@@ -281,7 +281,7 @@ void TestVerifier::valeurTropLongue()
     // spaces are read, so the player starts at x = 0 instead of 10. Made here
     // rather than kept as a fixture of that size.
     const int longueurValeurMax = 1 << 24;
-    Monde monde{QString()};
+    MondeDuTest monde{QString()};
     const QString chemin = monde.chemin() + QStringLiteral("/listeObjetsMap.txt");
     QFile fichier(chemin);
     QVERIFY(fichier.open(QIODevice::ReadOnly));

@@ -18,15 +18,14 @@
 
 namespace {
 
-// The objects and the player of a Carte are released when the test ends.
+// A Carte as a test reads it.
 struct CarteLue
 {
     Carte carte;
-    explicit CarteLue(Carte c) : carte(c) {}
-    ~CarteLue() { carte.liberer(); }
+    explicit CarteLue(Carte c) : carte(std::move(c)) {}
     CarteLue(const CarteLue &) = delete;
     CarteLue &operator=(const CarteLue &) = delete;
-    const Objet *objet(int i) const { return carte.objets[static_cast<std::size_t>(i)]; }
+    const Objet *objet(int i) const { return carte.monde.objet(i); }
 };
 
 const QString ligneParametres =
@@ -88,8 +87,8 @@ QString decrire(const RefusCarte &r)
 QStringList noms(const Carte &c)
 {
     QStringList r;
-    for (int i = 0; i < c.nbObjets; ++i)
-        r << c.objets[static_cast<std::size_t>(i)]->getNomObjet();
+    for (int i = 0; i < c.monde.nbObjets(); ++i)
+        r << c.monde.objet(i)->getNomObjet();
     return r;
 }
 
@@ -134,10 +133,10 @@ QVariant champJoueur(const Personnage &j, const QString &cle)
 // first object.
 QVariant valeurLue(const Carte &c, const QString &champ)
 {
-    if (champ == QLatin1String("tailleTerrainX")) return c.tailleTerrainX;
-    if (champ == QLatin1String("tailleTerrainY")) return c.tailleTerrainY;
-    const QVariant objet = champObjet(*c.objets[0], champ);
-    return objet.isValid() ? objet : champJoueur(*c.joueur, champ);
+    if (champ == QLatin1String("tailleTerrainX")) return c.monde.tailleTerrainX;
+    if (champ == QLatin1String("tailleTerrainY")) return c.monde.tailleTerrainY;
+    const QVariant objet = champObjet(*c.monde.objet(0), champ);
+    return objet.isValid() ? objet : champJoueur(*c.monde.joueur, champ);
 }
 
 void colonnesLigne()
@@ -156,8 +155,8 @@ void verifierLigne()
     QFETCH(QVariant, attendu);
     CaptureJournal capture;
     CarteLue lue(analyserCarte(lignes + "\n!NouvelObjet\n!FinObjet\n!FinJoueur\n"));
-    QCOMPARE(lue.carte.nbObjets, 1);
-    QVERIFY(lue.carte.joueur);
+    QCOMPARE(lue.carte.monde.nbObjets(), 1);
+    QVERIFY(lue.carte.monde.joueur);
     QCOMPARE(valeurLue(lue.carte, champ), attendu);
 }
 
@@ -402,8 +401,8 @@ void TestChargeurCarte::cleDansSonChamp()
     CaptureJournal capture;
     CarteLue lue(analyserCarte(carteDesCles(bloc, cle)));
     const Carte &c = lue.carte;
-    QCOMPARE(c.nbObjets, 1);
-    QVERIFY(c.joueur);
+    QCOMPARE(c.monde.nbObjets(), 1);
+    QVERIFY(c.monde.joueur);
     // Both meshes have texture pairs, so every block loads whatever its flags.
     QCOMPARE(capture.lignes(), (QStringList{ligneMeshOk("caisse.obj"), ligneTextureOk(QStringLiteral("caisse")),
                                             ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("Personnage"))}));
@@ -411,10 +410,10 @@ void TestChargeurCarte::cleDansSonChamp()
     auto lire = [&](const CleDeCarte &k) -> QVariant {
         const QString nom = QLatin1String(k.cle);
         if (qstrcmp(k.bloc, "carte") == 0)
-            return nom == QLatin1String("tailleTerrainX") ? c.tailleTerrainX : c.tailleTerrainY;
+            return nom == QLatin1String("tailleTerrainX") ? c.monde.tailleTerrainX : c.monde.tailleTerrainY;
         if (qstrcmp(k.bloc, "objet") == 0)
-            return champObjet(*c.objets[0], nom);
-        return champJoueur(*c.joueur, nom);
+            return champObjet(*c.monde.objet(0), nom);
+        return champJoueur(*c.monde.joueur, nom);
     };
     for (const CleDeCarte &k : clesDeCarte()) {
         const bool cetteLigne = bloc == k.bloc && cle == k.cle;
@@ -431,9 +430,9 @@ void TestChargeurCarte::carteExemple()
     CarteLue lue(chargerCarte(outils::fixture(QStringLiteral("map/exemple.txt"))));
     const Carte &c = lue.carte;
     QVERIFY(c.fichierOuvert);
-    QCOMPARE(c.tailleTerrainX, 40);
-    QCOMPARE(c.tailleTerrainY, 30);
-    QCOMPARE(c.nbObjets, 2);
+    QCOMPARE(c.monde.tailleTerrainX, 40);
+    QCOMPARE(c.monde.tailleTerrainY, 30);
+    QCOMPARE(c.monde.nbObjets(), 2);
     QCOMPARE(capture.lignes(),
              (QStringList{ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("projectile")),
                           ligneMeshOk("cube.obj"), ligneTextureOk(QStringLiteral("mur du nord")),
@@ -465,7 +464,7 @@ void TestChargeurCarte::carteExemple()
     QCOMPARE(mur->getRepeatTextX(), 3);
     QCOMPARE(mur->getRepeatTextY(), 2);
 
-    const Personnage *joueur = c.joueur;
+    const Personnage *joueur = c.monde.joueur.get();
     QVERIFY(joueur);
     QCOMPARE(joueur->getNomObjet(), QStringLiteral("Personnage"));
     QCOMPARE(joueur->getRepeatTextX(), 1);
@@ -504,9 +503,9 @@ void TestChargeurCarte::sequenceJournal()
     };
     QCOMPARE(capture.lignes(), attendu);
     QCOMPARE(noms(lue.carte), (QStringList{"projectile", "mur", "caisse"}));
-    QVERIFY(lue.carte.joueur);
-    QCOMPARE(lue.carte.tailleTerrainX, 12);
-    QCOMPARE(lue.carte.tailleTerrainY, Carte::tailleTerrainParDefaut);
+    QVERIFY(lue.carte.monde.joueur);
+    QCOMPARE(lue.carte.monde.tailleTerrainX, 12);
+    QCOMPARE(lue.carte.monde.tailleTerrainY, Carte::tailleTerrainParDefaut);
 }
 
 void TestChargeurCarte::blocRefuseSansTrou()
@@ -516,7 +515,7 @@ void TestChargeurCarte::blocRefuseSansTrou()
                                "!NouvelObjet\nnomObjet=b\nposX=9\n!FinObjet\n" + blocObjet("c")));
     QCOMPARE(noms(lue.carte), (QStringList{"a", "c"}));
     QCOMPARE(capture.compter(ligneParametres), 1);
-    QVERIFY(!lue.carte.objets[2]);
+    QVERIFY(!lue.carte.monde.objet(2));
 }
 
 void TestChargeurCarte::blocHeriteCleOmise()
@@ -587,10 +586,10 @@ void TestChargeurCarte::deuxJoueurs()
     CarteLue lue(analyserCarte("fichierMesh=cube.obj\nfichierTexture=texture.png\n"
                                "posX=1\nvitesseJoueur=1\n!FinJoueur\n"
                                "posX=2\nvitesseJoueur=3\n!FinJoueur=encore\n"));
-    QVERIFY(lue.carte.joueur);
-    QCOMPARE(lue.carte.joueur->getPosition().x, 2.0f);
-    QCOMPARE(lue.carte.joueur->getVitesse(), 3.0f);
-    QCOMPARE(lue.carte.nbObjets, 0);
+    QVERIFY(lue.carte.monde.joueur);
+    QCOMPARE(lue.carte.monde.joueur->getPosition().x, 2.0f);
+    QCOMPARE(lue.carte.monde.joueur->getVitesse(), 3.0f);
+    QCOMPARE(lue.carte.monde.nbObjets(), 0);
     QCOMPARE(capture.compter(QStringLiteral("+ Chargement texture objet  \"Personnage\"  : OK ")), 2);
 }
 
@@ -610,8 +609,8 @@ void TestChargeurCarte::carteSansContenu()
     CaptureJournal capture;
     CarteLue lue(chargerCarte(chemin));
     QVERIFY(lue.carte.fichierOuvert);
-    QCOMPARE(lue.carte.nbObjets, 0);
-    QVERIFY(!lue.carte.joueur);
+    QCOMPARE(lue.carte.monde.nbObjets(), 0);
+    QVERIFY(!lue.carte.monde.joueur);
     QCOMPARE(capture.lignes(), (QStringList{ligneTailleX, ligneTailleY}));
 }
 
@@ -634,10 +633,10 @@ void TestChargeurCarte::fichierIllisible()
     QCOMPARE(lue.carte.refus.size(), 1);
     QCOMPARE(lue.carte.refus.first().genre, RefusCarte::FichierIllisible);
     QVERIFY(!lue.carte.fichierOuvert);
-    QCOMPARE(lue.carte.nbObjets, 0);
-    QVERIFY(!lue.carte.joueur);
-    QCOMPARE(lue.carte.tailleTerrainX, Carte::tailleTerrainParDefaut);
-    QCOMPARE(lue.carte.tailleTerrainY, Carte::tailleTerrainParDefaut);
+    QCOMPARE(lue.carte.monde.nbObjets(), 0);
+    QVERIFY(!lue.carte.monde.joueur);
+    QCOMPARE(lue.carte.monde.tailleTerrainX, Carte::tailleTerrainParDefaut);
+    QCOMPARE(lue.carte.monde.tailleTerrainY, Carte::tailleTerrainParDefaut);
 }
 
 void TestChargeurCarte::lectureInterrompue_data()
@@ -691,8 +690,8 @@ void TestChargeurCarte::lectureInterrompue()
     CarteLue lue(lireCarte(source));
     QCOMPARE(capture.lignes(), journal);
     QCOMPARE(noms(lue.carte), objets);
-    QCOMPARE(lue.carte.joueur != nullptr, joueur);
-    QCOMPARE(lue.carte.tailleTerrainX, tailleTerrainX);
+    QCOMPARE(lue.carte.monde.joueur != nullptr, joueur);
+    QCOMPARE(lue.carte.monde.tailleTerrainX, tailleTerrainX);
     // The world starts with what was read, unless nothing was.
     QCOMPARE(lue.carte.fichierOuvert, avantErreur > 0);
 }
@@ -780,9 +779,9 @@ void TestChargeurCarte::plusDeCinquanteObjets()
     carte += "!NouvelObjet\nposX=1\n!FinObjet\n!FinJoueur\n";
     CaptureJournal capture;
     CarteLue lue(analyserCarte(carte));
-    QCOMPARE(lue.carte.nbObjets, Carte::nbObjetsMax);
+    QCOMPARE(lue.carte.monde.nbObjets(), Carte::nbObjetsMax);
     QCOMPARE(lue.objet(49)->getNomObjet(), QStringLiteral("o49"));
-    QVERIFY(lue.carte.joueur);
+    QVERIFY(lue.carte.monde.joueur);
 
     // 50 objects read cube.obj and texture.png once each, then come the
     // refusals, then the player's own mesh and texture.
@@ -821,8 +820,8 @@ void TestChargeurCarte::tailleTerrainAbsente()
     QFETCH(QStringList, journal);
     CaptureJournal capture;
     CarteLue lue(analyserCarte(contenu));
-    QCOMPARE(lue.carte.tailleTerrainX, x);
-    QCOMPARE(lue.carte.tailleTerrainY, y);
+    QCOMPARE(lue.carte.monde.tailleTerrainX, x);
+    QCOMPARE(lue.carte.monde.tailleTerrainY, y);
     QCOMPARE(capture.lignes(), journal);
 }
 
@@ -844,11 +843,11 @@ void TestChargeurCarte::lignesAChevalSurLesBlocsDeLecture()
     for (int source = 0; source < 2; ++source) {
         CaptureJournal capture;
         CarteLue lue(source == 0 ? chargerCarte(chemin) : analyserCarte(contenu));
-        QCOMPARE(lue.carte.nbObjets, 2);
+        QCOMPARE(lue.carte.monde.nbObjets(), 2);
         QCOMPARE(lue.objet(0)->getPosition().x, 4.0f);
         QCOMPARE(lue.objet(1)->getNomObjet(), QString::fromLatin1(longNom));
-        QVERIFY(lue.carte.joueur);
-        QCOMPARE(lue.carte.joueur->getPosition().y, 5.0f);
+        QVERIFY(lue.carte.monde.joueur);
+        QCOMPARE(lue.carte.monde.joueur->getPosition().y, 5.0f);
     }
 }
 
@@ -870,9 +869,9 @@ void TestChargeurCarte::millionDeLignes()
     CarteLue lue(chargerCarte(chemin));
     QCOMPARE(noms(lue.carte), (QStringList{"premier", "second"}));
     QCOMPARE(lue.objet(1)->getPosition().x, 3.0f);
-    QVERIFY(lue.carte.joueur);
-    QCOMPARE(lue.carte.joueur->getSensivity(), 0.5f);
-    QCOMPARE(lue.carte.tailleTerrainX, 40);
+    QVERIFY(lue.carte.monde.joueur);
+    QCOMPARE(lue.carte.monde.joueur->getSensivity(), 0.5f);
+    QCOMPARE(lue.carte.monde.tailleTerrainX, 40);
 }
 
 void TestChargeurCarte::ligneEnorme_data()
@@ -901,7 +900,7 @@ void TestChargeurCarte::ligneEnorme()
     CarteLue lue(depuisFichier
                      ? chargerCarte(outils::ecrire(dossier.filePath(QStringLiteral("carte.txt")), contenu))
                      : analyserCarte(contenu));
-    QCOMPARE(lue.carte.nbObjets, 3);
+    QCOMPARE(lue.carte.monde.nbObjets(), 3);
     QCOMPARE(lue.objet(0)->getNomObjet(), QString(maxi, QLatin1Char('a')));
     QCOMPARE(lue.objet(1)->getNomObjet(), QString(maxi - 1, QLatin1Char('b')));
     QCOMPARE(lue.objet(2)->getPosition().x, 0.0f);
@@ -921,7 +920,7 @@ void TestChargeurCarte::octetsQuelconques()
         "nomObjet=" + nom + "\n" + QByteArray(autresLignes, sizeof autresLignes - 1);
     CaptureJournal capture;
     CarteLue lue(analyserCarte(contenu));
-    QCOMPARE(lue.carte.nbObjets, 1);
+    QCOMPARE(lue.carte.monde.nbObjets(), 1);
     QCOMPARE(lue.objet(0)->getNomObjet(), QString::fromLocal8Bit(nom.constData(), nom.size()));
     QCOMPARE(lue.objet(0)->getPosition().x, 0.0f);
     QCOMPARE(lue.objet(0)->getPosition().y, 0.0f);

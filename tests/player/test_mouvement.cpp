@@ -57,7 +57,7 @@ std::unique_ptr<Objet> boite(Vecteur position, Vecteur taille, bool collision = 
                                    QStringLiteral("boite"), QString(), QString(), false, 1, 1);
 }
 
-struct Monde
+struct MondeDuTest
 {
     std::vector<std::unique_ptr<Objet>> possedes;
     std::vector<Objet *> liste;
@@ -277,7 +277,7 @@ void TestMouvement::bloquants()
     QFETCH(bool, enPremier);
     QFETCH(bool, bloque);
 
-    Monde monde;
+    MondeDuTest monde;
     if (!enPremier)
         monde.ajouter(boite(Vecteur(200, 200, 0), Vecteur(1, 1, 1)));
     monde.ajouter(boite(Vecteur(12.5f, 9, 0), Vecteur(1, 4, 3), collision, visible));
@@ -292,7 +292,7 @@ void TestMouvement::glissementA45Degres()
 {
     // A wall across x ahead: walking at 45 degrees, the x step is undone and
     // the y step stands.
-    Monde monde;
+    MondeDuTest monde;
     monde.ajouter(boite(Vecteur(12.5f, 0, 0), Vecteur(5, 100, 10)));
     auto p = joueur(Vecteur(10, 10, 0), 1.0f, 45);
     monde.tick(*p); // the first tick only makes the direction a unit vector
@@ -310,7 +310,7 @@ void TestMouvement::glissementA45Degres()
 void TestMouvement::contreUneBoiteAccolee()
 {
     // Walking up to a box ends flush against it: touching is no overlap.
-    Monde monde;
+    MondeDuTest monde;
     Objet *mur = monde.ajouter(boite(Vecteur(12, 0, 0), Vecteur(1, 100, 10)));
     auto p = joueur(Vecteur(9, 10, 0));
     p->demanderMouvement(MouvAvant, true);
@@ -323,7 +323,7 @@ void TestMouvement::contreUneBoiteAccolee()
 
 void TestMouvement::reculerEntreDansUneBoite()
 {
-    Monde monde;
+    MondeDuTest monde;
     Objet *mur = monde.ajouter(boite(Vecteur(7, 0, 0), Vecteur(3, 100, 10)));
     auto p = joueur(Vecteur(10, 10, 0));
     p->demanderMouvement(MouvArriere, true);
@@ -364,7 +364,7 @@ void TestMouvement::premierTickSansPasDeCote()
     QCOMPARE(p->getPosition().z, 0.0f);
 
     // Blocked sideways by a box: the step is undone.
-    Monde monde;
+    MondeDuTest monde;
     monde.ajouter(boite(Vecteur(0, y > 10 ? 12.5f : 0.0f, 0), Vecteur(100, 9, 10)));
     monde.tick(*p);
     QCOMPARE(p->getPosition().y, y);
@@ -483,7 +483,7 @@ void TestMouvement::sautSurUneBoitePuisChute()
 {
     // A low wide box ahead (x 13 .. 33, top at 3): the player jumps while
     // walking 0.5 a tick, clears its edge on the way up and comes down on it.
-    Monde monde;
+    MondeDuTest monde;
     Objet *socle = monde.ajouter(boite(Vecteur(13, 0, 0), Vecteur(20, 100, 3)));
     auto p = joueur(Vecteur(8, 10, 0), 0.5f);
     p->demanderMouvement(MouvAvant, true);
@@ -543,7 +543,7 @@ void TestMouvement::sautDepuisLeDessusDUneBoite()
     // A player on a low box (top at 3) jumps once and comes down on it, then
     // jumps again from there: the new jump starts its own curve at the
     // box's top, instead of going on with the finished one.
-    Monde monde;
+    MondeDuTest monde;
     monde.ajouter(boite(Vecteur(0, 0, 0), Vecteur(100, 100, 3)));
     auto p = joueur(Vecteur(10, 10, 3));
     const auto atterrir = [&] {
@@ -582,7 +582,7 @@ void TestMouvement::sautSousUneBoiteContinue()
 {
     // A box met on the way up (tempsSaut up to 500 once advanced) does not
     // stop the rise: the ceiling is overlapped from the 5th step on.
-    Monde monde;
+    MondeDuTest monde;
     Objet *plafond = monde.ajouter(boite(Vecteur(0, 0, 8), Vecteur(100, 100, 1)));
     auto p = joueur(Vecteur(10, 10, 0));
     p->demanderMouvement(MouvSaut, true);
@@ -616,7 +616,7 @@ void TestMouvement::accroupiEtDebout()
     QCOMPARE(p->getPosition().z, 0.0f);
     QVERIFY(!p->getMouvement(MouvEtatAccroupi));
     // Neither change is tested against the boxes: standing up into a box.
-    Monde monde;
+    MondeDuTest monde;
     Objet *plafond = monde.ajouter(boite(Vecteur(0, 0, 5), Vecteur(100, 100, 1)));
     p->demanderMouvement(MouvAccroupi, true);
     monde.tick(*p);

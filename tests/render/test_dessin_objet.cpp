@@ -27,7 +27,7 @@ Vecteur versVecteur(const QVector3D &v) { return Vecteur(v.x(), v.y(), v.z()); }
 // The picture of the six-coloured cube (see its mesh file): 4 x 2 blocks of
 // 64 x 64, the top row red, green, blue, grey, the bottom row cyan, magenta,
 // yellow, grey.
-QString imageSixCouleurs(Monde &monde, const QString &fichier)
+QString imageSixCouleurs(MondeRendu &monde, const QString &fichier)
 {
     const QColor blocs[2][4] = {{rouge(), vert(), bleu(), Qt::gray}, {cyan(), magenta(), jaune(), Qt::gray}};
     QImage img(256, 128, QImage::Format_RGB32);
@@ -40,7 +40,7 @@ QString imageSixCouleurs(Monde &monde, const QString &fichier)
 
 // The four-block picture used for texture coordinates: the file's top left
 // red, top right green, bottom left blue, bottom right yellow.
-QString imageCoins(Monde &monde)
+QString imageCoins(MondeRendu &monde)
 {
     return monde.imageQuatreCoins(QStringLiteral("coins.png"), rouge(), vert(), bleu(), jaune());
 }
@@ -123,7 +123,7 @@ void TestDessinObjet::rotation()
     QFETCH(QString, couleurs);
     QFETCH(bool, detruit);
 
-    Monde monde;
+    MondeRendu monde;
     Objet *cube = monde.objetDessine(QStringLiteral("Cube"), versVecteur(lieu), orientation,
                                      outils::fixture(QStringLiteral("render/cube_six_couleurs.obj")),
                                      imageSixCouleurs(monde, QStringLiteral("six.png")), true);
@@ -208,7 +208,7 @@ void TestDessinObjet::repetition()
     QFETCH(QVector3D, c3);
     QFETCH(bool, triangle);
 
-    Monde monde;
+    MondeRendu monde;
     monde.objetDessine(QStringLiteral("Panneau"), versVecteur(lieu), Vecteur(),
                        outils::fixture(QStringLiteral("render/") + mesh), imageCoins(monde), false,
                        repeatX, repeatY);
@@ -261,7 +261,7 @@ void TestDessinObjet::coordonneesDuFichier()
     QFETCH(QString, mesh);
     QFETCH(QString, couleurs);
 
-    Monde monde;
+    MondeRendu monde;
     monde.objetDessine(QStringLiteral("Panneau"), versVecteur(lieu), Vecteur(),
                        outils::fixture(QStringLiteral("render/") + mesh), imageCoins(monde), true);
     const Vecteur oeil = versVecteur(lieu + QVector3D(2, -5, 1.5f));
@@ -313,11 +313,12 @@ void TestDessinObjet::facesHorsCompte()
 
     // Made after the world, gone after its views.
     std::unique_ptr<ObjetRecompte> objet;
-    Monde monde;
+    MondeRendu monde;
     objet = std::make_unique<ObjetRecompte>(true, versVecteur(lieu), Vecteur(), false, Vecteur(1, 1, 1), false,
                                             QStringLiteral("Faces"),
                                             outils::fixture(QStringLiteral("render/faces_hors_compte.obj")),
                                             imageCoins(monde), true, 1, 1);
+    chargerFichiers(*objet);
     QCOMPARE(objet->getNbSommetsFace(), (std::vector<int>{3, 4, 2, 4, 4}));
     if (face >= 0)
         objet->recompter(face, nbCoins);
@@ -339,7 +340,7 @@ void TestDessinObjet::intactOpaqueApresUnDetruit()
     // The main view looks along +x at a red wall, with a blue box before
     // it. A destroyed green box, to the left, is drawn blended over the
     // wall; the frames after it still draw the blue box and the gun opaque.
-    Monde monde;
+    MondeRendu monde;
     monde.objet(QStringLiteral("Projectile"), Vecteur(0, 20, 0), QStringLiteral("boite.obj"),
                 monde.image(QStringLiteral("blanc.png"), blanc()), false);
     Objet *coule = monde.objet(QStringLiteral("Coule"), Vecteur(6, 2.5f, 4), QStringLiteral("boite.obj"),
@@ -396,7 +397,7 @@ void TestDessinObjet::etatApresAfficher()
     QFETCH(bool, melangeApres);
     QFETCH(QVector4D, couleurApres);
 
-    Monde monde;
+    MondeRendu monde;
     Objet *objet = monde.objet(QStringLiteral("Caisse"), Vecteur(3, 3, 0), QStringLiteral("boite.obj"),
                                monde.image(QStringLiteral("rouge.png"), rouge()));
     OpenGLWidget *vue = monde.vue(1, QSize(320, 240), Vecteur(0, 0, 5), Vecteur(3, 3, 0), 5, 5,

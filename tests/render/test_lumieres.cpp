@@ -125,7 +125,7 @@ void TestLumieres::reglages()
     QFETCH(int, forme);
     QFETCH(QVector4D, attendu);
 
-    Monde monde;
+    MondeRendu monde;
     auto *vue = static_cast<VueRetenue *>(
         monde.vue<VueRetenue>(1, QSize(160, 120), oeil, cible, 10, 10, QStringLiteral("Minicarte")));
     QVERIFY(monde.montrer());

@@ -8,6 +8,7 @@
 // on the screen.
 
 #include "mondetest.h"
+#include "lectures.h"
 #include "objet.h"
 #include "openglwidget.h"
 #include "personnage.h"
@@ -227,10 +228,10 @@ private:
 };
 
 // A temporary world: the working directory is moved into it for its life.
-class Monde
+class MondeRendu
 {
 public:
-    Monde()
+    MondeRendu()
     {
         ancien = QDir::currentPath();
         QDir::setCurrent(dossier.path());
@@ -243,15 +244,15 @@ public:
         image(QStringLiteral("pics/vueInactive.png"), blanc());
         mondetest::ecrireBoite(QStringLiteral("boite.obj"), 1, 1, 1);
     }
-    ~Monde()
+    ~MondeRendu()
     {
         // The views go first: they point to the objects and the player.
         vues.clear();
         fenetre.reset();
         QDir::setCurrent(ancien);
     }
-    Monde(const Monde &) = delete;
-    Monde &operator=(const Monde &) = delete;
+    MondeRendu(const MondeRendu &) = delete;
+    MondeRendu &operator=(const MondeRendu &) = delete;
 
     QString chemin(const QString &relatif) const { return dossier.filePath(relatif); }
 
@@ -288,6 +289,7 @@ public:
     {
         objets.push_back(std::make_unique<Objet>(visible, position, Vecteur(), false, Vecteur(1, 1, 1),
                                                  false, nom, mesh, texture, true, 1, 1));
+        chargerFichiers(*objets.back());
         liste.push_back(objets.back().get());
         return objets.back().get();
     }
@@ -299,6 +301,7 @@ public:
     {
         objets.push_back(std::make_unique<Objet>(true, position, orientation, false, Vecteur(1, 1, 1),
                                                  false, nom, mesh, texture, uvMap, repeatX, repeatY));
+        chargerFichiers(*objets.back());
         liste.push_back(objets.back().get());
         return objets.back().get();
     }
@@ -310,6 +313,7 @@ public:
         const QString tex = texture.isEmpty() ? image(QStringLiteral("joueur.png"), blanc()) : texture;
         joueur = std::make_unique<Personnage>(true, position, cible, Vecteur(), true, Vecteur(2, 2, 7),
                                               false, 1.0f, 0.2f, mesh, tex, true);
+        chargerFichiers(*joueur);
         return joueur.get();
     }
 

@@ -4,6 +4,7 @@
 // twice as bright. The picture is read back from the frame buffer.
 
 #include "dessinobjet.h"
+#include "lectures.h"
 #include "mondetest.h"
 #include "objet.h"
 #include "outils.h"
@@ -125,6 +126,7 @@ void TestPolygones::couvertUneFois()
                                                      QColor(gris, gris, gris));
     Objet polygone(true, Vecteur(), Vecteur(), false, Vecteur(1, 1, 1), false, QStringLiteral("polygone"), mesh,
                    texture, false, 1, 1);
+    chargerFichiers(polygone);
     QVERIFY(polygone.getMeshCharge());
     QVERIFY(polygone.getTextureChargee());
     QCOMPARE(polygone.getNbFaces(), morceaux);

@@ -35,7 +35,7 @@ void TestVueEtat::journal()
     QFETCH(QSize, taille);
     QFETCH(QString, nom);
 
-    Monde monde;
+    MondeRendu monde;
     monde.objet(QStringLiteral("Caisse"), Vecteur(3, 3, 0), QStringLiteral("boite.obj"),
                 monde.image(QStringLiteral("rouge.png"), rouge()));
     monde.creerJoueur(Vecteur(0, 0, 0), Vecteur(5, 5, 5));
@@ -55,7 +55,7 @@ void TestVueEtat::vueInactive()
 {
     // The inactive screen shows pics/vueInactive.png upright and unmirrored;
     // meanwhile the view's light stands still and its objects do not sink.
-    Monde monde;
+    MondeRendu monde;
     monde.imageQuatreCoins(QStringLiteral("pics/vueInactive.png"), rouge(), vert(), bleu(), jaune());
     Objet *coule = monde.objet(QStringLiteral("Coule"), Vecteur(3, 3, 0), QStringLiteral("boite.obj"),
                                monde.image(QStringLiteral("rouge.png"), rouge()));
@@ -90,7 +90,7 @@ void TestVueEtat::vueInactive()
 
 void TestVueEtat::setVueActiveRedessineAussitot()
 {
-    Monde monde;
+    MondeRendu monde;
     monde.imageQuatreCoins(QStringLiteral("pics/vueInactive.png"), rouge(), vert(), bleu(), jaune());
     OpenGLWidget *minicarte =
         monde.vue(1, QSize(320, 240), Vecteur(25, 20, 20), Vecteur(41, 29, 0), 10, 10,

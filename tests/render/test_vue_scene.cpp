@@ -70,7 +70,7 @@ void TestVueScene::sol()
     QFETCH(int, tailleX);
     QFETCH(int, tailleY);
 
-    Monde monde;
+    MondeRendu monde;
     monde.image(QStringLiteral("pics/floor.png"), jaune());
     // Seen from above, from beyond the far corner: the axes marker, which
     // stands at the origin, hides no part of the floor.
@@ -116,7 +116,7 @@ void TestVueScene::solMontreSonImage()
 {
     // Each tile shows the whole picture once, its top edge towards +Y and its
     // left edge towards -X.
-    Monde monde;
+    MondeRendu monde;
     monde.imageQuatreCoins(QStringLiteral("pics/floor.png"), rouge(), vert(), bleu(), jaune());
     const Vecteur oeil(5, 4, 9), cible(1, 0.5f, 0);
     OpenGLWidget *vue = monde.vue(1, grande, oeil, cible, 1, 0, QStringLiteral("Sol"));
@@ -134,7 +134,7 @@ void TestVueScene::solMontreSonImage()
 
 void TestVueScene::solSansImage()
 {
-    Monde monde;
+    MondeRendu monde;
     QVERIFY(QFile::remove(monde.chemin(QStringLiteral("pics/floor.png"))));
     const Vecteur oeil(4, 4, 9), cible(0.5f, 0.5f, 0);
     OpenGLWidget *vue = monde.vue(1, grande, oeil, cible, 0, 0, QStringLiteral("Une"));
@@ -155,7 +155,7 @@ void TestVueScene::solImmense()
 {
     // The largest terrain a map can give is drawn like any other as far as
     // the eye can see (and the frame ends).
-    Monde monde;
+    MondeRendu monde;
     monde.image(QStringLiteral("pics/floor.png"), jaune());
     const int taille = std::numeric_limits<int>::max();
     const Vecteur oeil(50, -5, 10), cible(50, 20, 0);
@@ -190,7 +190,7 @@ void TestVueScene::repere()
     QFETCH(QVector3D, point);
     QFETCH(QString, couleur);
 
-    Monde monde;
+    MondeRendu monde;
     // No floor under the marker.
     const Vecteur oeil(5, -4, 3), cible(0.5f, 0.5f, 0.8f);
     OpenGLWidget *vue = monde.vue(1, grande, oeil, cible, -1, -1, QStringLiteral("Repere"));
@@ -209,7 +209,7 @@ void TestVueScene::chaqueObjetSonImageDansLesDeuxVues()
     // other texture names than the main view's, and the object before the
     // two boxes has no picture at all: each view must still bind, for each
     // object, the name its own context made.
-    Monde monde;
+    MondeRendu monde;
     const QString haute = monde.boite(QStringLiteral("haute.obj"), 1, 1, 2);
     monde.objet(QStringLiteral("Projectile"), Vecteur(0, 20, 0), QStringLiteral("boite.obj"),
                 monde.image(QStringLiteral("blanc.png"), blanc()), false);
@@ -258,7 +258,7 @@ void TestVueScene::objetCasse()
     QFETCH(bool, visible);
     QFETCH(bool, joueurCasse);
 
-    Monde monde;
+    MondeRendu monde;
     monde.boite(QStringLiteral("haute.obj"), 1, 1, 2);
     monde.image(QStringLiteral("rouge.png"), rouge());
     monde.image(QStringLiteral("bleu.png"), bleu());
@@ -307,7 +307,7 @@ void TestVueScene::objetsDetruitsApresLesAutres()
     // in front (first in the list), a destroyed one in the middle and an
     // intact one at the back. Destroyed objects come after the intact ones
     // and write no depth, so all three add up where they overlap.
-    Monde monde;
+    MondeRendu monde;
     const QString dalle = monde.boite(QStringLiteral("dalle.obj"), 2, 0.2f, 2);
     monde.objet(QStringLiteral("Projectile"), Vecteur(0, 20, 0), QStringLiteral("boite.obj"),
                 monde.image(QStringLiteral("blanc.png"), blanc()), false);
@@ -339,7 +339,7 @@ void TestVueScene::objetDetruitDisparaitAuCentDeuxiemeDessin()
 {
     // A destroyed 2-unit box sinks a little more at every draw; the camera
     // looks at the depth it reaches on its 102nd draw (28.79 below).
-    Monde monde;
+    MondeRendu monde;
     const QString cube = monde.boite(QStringLiteral("cube.obj"), 2, 2, 2);
     monde.objet(QStringLiteral("Projectile"), Vecteur(0, 20, 0), QStringLiteral("boite.obj"),
                 monde.image(QStringLiteral("blanc.png"), blanc()), false);
@@ -374,7 +374,7 @@ void TestVueScene::marqueurDuJoueurSurLaMinicarte()
 {
     // The minimap shows the player's own mesh and picture 5 units above it;
     // the main view does not show the player at all.
-    Monde monde;
+    MondeRendu monde;
     monde.creerJoueur(Vecteur(0, 0, 0), Vecteur(-5, 1, 6), QStringLiteral("boite.obj"),
                       monde.image(QStringLiteral("vert.png"), vert()));
     const Vecteur oeil(0.5f, -10, 3), cible(0.5f, 0.5f, 3);
@@ -391,7 +391,7 @@ void TestVueScene::lumiereDuProjectile()
 {
     // Light 3 shines from the projectile (the first object) while it is
     // visible: the floor right under it is brighter.
-    Monde monde;
+    MondeRendu monde;
     Objet *projectile = monde.objet(QStringLiteral("Projectile"), Vecteur(3, 3, 0.6f),
                                     monde.boite(QStringLiteral("bille.obj"), 0.05f, 0.05f, 0.05f),
                                     monde.image(QStringLiteral("blanc.png"), blanc()), false);
@@ -426,7 +426,7 @@ void TestVueScene::lumiereDuProjectile()
 void TestVueScene::armeParDessusLaScene()
 {
     // The eye stands inside a red box whose walls are nearer than the gun.
-    Monde monde;
+    MondeRendu monde;
     const Vecteur position(0, 0, 0), oeil(1, 1, 6);
     monde.objet(QStringLiteral("Autour"), Vecteur(0.2f, 0.2f, 5.2f),
                 monde.boite(QStringLiteral("autour.obj"), 1.6f, 1.6f, 1.6f),
@@ -466,7 +466,7 @@ void TestVueScene::angleArme()
     QFETCH(float, angleZ);
     QFETCH(float, angleX);
 
-    Monde monde;
+    MondeRendu monde;
     OpenGLWidget *vue = monde.vue(0, grande, Vecteur(), Vecteur(), 0, 0, QStringLiteral("Vue Principale"));
     const Vecteur position(10, 20, 0), oeil(11, 21, 6);
     vue->setPositionsJoueur(position, oeil + vers);
@@ -478,7 +478,7 @@ void TestVueScene::angleArme()
 void TestVueScene::angleArmeSansCap()
 {
     // Straight above the eye there is no heading: the gun keeps the last one.
-    Monde monde;
+    MondeRendu monde;
     OpenGLWidget *vue = monde.vue(0, grande, Vecteur(), Vecteur(), 0, 0, QStringLiteral("Vue Principale"));
     const Vecteur position(0, 0, 0), oeil(1, 1, 6);
     vue->setPositionsJoueur(position, oeil + Vecteur(0, 4, 0));

@@ -80,7 +80,7 @@ void TestVuesFenetre::aspect()
     QFETCH(QSize, taille);
 
     // A 2 x 2 square facing the camera, 4 units ahead.
-    Monde monde;
+    MondeRendu monde;
     monde.objet(QStringLiteral("Carre"), Vecteur(-61, -30, 19), monde.boite(QStringLiteral("carre.obj"), 2, 0.2f, 2),
                 monde.image(QStringLiteral("bleu.png"), bleu()));
     const Vecteur oeil(-60, -34, 20), cible(-60, -30, 20);
@@ -205,7 +205,7 @@ void TestVuesFenetre::canons()
     QFETCH(QList<double>, corps);
 
     // Body cyan, barrels magenta; looking along +x from (1, 1, 6).
-    Monde monde;
+    MondeRendu monde;
     Personnage *joueur = monde.creerJoueur(Vecteur(0, 0, 0), Vecteur(2, 1, 6));
     OpenGLWidget *vue = monde.vue(0, QSize(800, 600), Vecteur(), Vecteur(), -1, -1, QStringLiteral("Vue Principale"));
     QVERIFY(monde.montrer());
@@ -249,7 +249,7 @@ void TestVuesFenetre::viseur()
 {
     QFETCH(Vecteur, direction);
 
-    Monde monde;
+    MondeRendu monde;
     const Vecteur position(-40, -40, 0);
     const QVector3D oeil = v3(position) + QVector3D(1, 1, 6);
     const QVector3D d = v3(direction).normalized();
@@ -291,7 +291,7 @@ void TestVuesFenetre::marqueurAjouteSaCouleur()
     // The player's box floats 5 units above it, in front of an orange
     // wall; both face the camera and no light shines on them but the
     // ambient one. The marker adds its colour to the wall's.
-    Monde monde;
+    MondeRendu monde;
     monde.objet(QStringLiteral("Projectile"), Vecteur(0, 20, 0), QStringLiteral("boite.obj"),
                 monde.image(QStringLiteral("blanc.png"), blanc()), false);
     Objet *mur = monde.objet(QStringLiteral("Mur"), Vecteur(-62, -27, 3), monde.boite(QStringLiteral("mur.obj"), 5, 0.5f, 5),

@@ -18,14 +18,14 @@
 
 namespace {
 
-struct Monde
+struct MondeDuTest
 {
     QTemporaryDir dossier;
     QString ancien = QDir::currentPath();
     std::unique_ptr<MainWindow> fenetre;
 
-    Monde() { mondetest::creerMonde(dossier.path()); }
-    ~Monde()
+    MondeDuTest() { mondetest::creerMonde(dossier.path()); }
+    ~MondeDuTest()
     {
         fenetre.reset();
         QDir::setCurrent(ancien);
@@ -88,7 +88,7 @@ private slots:
 
 void TestEnvironnement::imagesDeLaVueAbsentes()
 {
-    Monde m;
+    MondeDuTest m;
     QVERIFY(QDir(m.chemin(QStringLiteral("pics"))).removeRecursively());
     CaptureJournal capture;
     QVERIFY(m.demarrer());
@@ -100,7 +100,7 @@ void TestEnvironnement::imagesDeLaVueAbsentes()
 
 void TestEnvironnement::sonAbsent()
 {
-    Monde m;
+    MondeDuTest m;
     QVERIFY(m.demarrer());
     CaptureJournal capture;
     Personnage *joueur = m.fenetre->getJoueur();
@@ -141,7 +141,7 @@ void TestEnvironnement::cheminsCasses()
     QFETCH(QString, ligne);
     if (cas == QLatin1String("illisible") && geteuid() == 0)
         QSKIP("root reads every file whatever its permissions");
-    Monde m;
+    MondeDuTest m;
     // The red crate's own file, so that the green one (same mesh) is not hit
     // when the texture breaks.
     const QString relatif = mesh ? QStringLiteral("meshes/caisse.obj") : QStringLiteral("textures/rouge.png");
@@ -173,7 +173,7 @@ void TestEnvironnement::cheminsCasses()
 
 void TestEnvironnement::carteIllisible()
 {
-    Monde m;
+    MondeDuTest m;
     const QString carte = m.chemin(QStringLiteral("listeObjetsMap.txt"));
     CaptureJournal capture;
     if (geteuid() == 0) {
@@ -196,7 +196,7 @@ void TestEnvironnement::carteDeMilleObjets()
     // map order, the projectile first, refuses each of the others with its
     // line, still reads the player block that follows them, and plays with
     // its 50 objects.
-    Monde m;
+    MondeDuTest m;
     mondetest::Bloc projectile;
     projectile.nom = QStringLiteral("projectile");
     projectile.visible = false;
@@ -239,7 +239,7 @@ void TestEnvironnement::carteDeMilleObjets()
 
 void TestEnvironnement::memeMeshPourTousLesObjets()
 {
-    Monde m;
+    MondeDuTest m;
     m.remplacerDansLaCarte("meshes/projectile.obj", "meshes/caisse.obj");
     m.remplacerDansLaCarte("meshes/joueur.obj", "meshes/caisse.obj");
     CaptureJournal capture;

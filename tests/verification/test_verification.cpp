@@ -219,7 +219,6 @@ void TestVerification::uneTextureRedimensionneeParFichier()
     CaptureJournal journal;
     Carte carte = analyserCarte(texte);
     const RapportMonde r = verifierCarte(carte);
-    carte.liberer();
 
     QCOMPARE(compter(r, Avertissement::ImageRedimensionnee), 1);
     const Avertissement &a = r.avertissements.first();
@@ -248,7 +247,6 @@ void TestVerification::objetRefuseCompteUneFois()
     CaptureJournal journal;
     Carte carte = analyserCarte(texte);
     const RapportMonde r = verifierCarte(carte);
-    carte.liberer();
 
     // The object fails twice and the player once: two objects not drawn.
     QCOMPARE(r.refus.size(), 3);

@@ -1,5 +1,6 @@
 #include "capturejournal.h"
 #include "chargeurmesh.h"
+#include "lectures.h"
 #include "objet.h"
 #include "outils.h"
 
@@ -35,6 +36,7 @@ struct ObjetDeTest
         : objet(true, Vecteur(1, 2, 0), Vecteur(0, 0, 90), true, Vecteur(2, 5, 3), false,
                 QStringLiteral("cube"), mesh, QStringLiteral("absente.png"), uv, 1, 1)
     {
+        chargerFichiers(objet);
     }
 };
 

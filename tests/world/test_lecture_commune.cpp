@@ -3,6 +3,7 @@
 // change since, and reads again the files that did.
 #include "capturejournal.h"
 #include "lecturefichier.h"
+#include "lectures.h"
 #include "objet.h"
 #include "outils.h"
 
@@ -23,10 +24,17 @@ QByteArray triangle(char x)
     return QByteArray("v ") + x + " 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 }
 
-std::unique_ptr<Objet> objet(const QString &mesh, bool uv = false)
+// An object of the given mesh, its files read through 'lectures' (or with
+// readings of its own, without).
+std::unique_ptr<Objet> objet(const QString &mesh, Lectures *lectures, bool uv = false)
 {
-    return std::make_unique<Objet>(true, Vecteur(0, 0, 0), Vecteur(0, 0, 0), false, Vecteur(1, 1, 1), false,
-                                   QStringLiteral("o"), mesh, QStringLiteral("absente.png"), uv, 1, 1);
+    auto o = std::make_unique<Objet>(true, Vecteur(0, 0, 0), Vecteur(0, 0, 0), false, Vecteur(1, 1, 1), false,
+                                     QStringLiteral("o"), mesh, QStringLiteral("absente.png"), uv, 1, 1);
+    if (lectures)
+        lectures->charger(*o);
+    else
+        chargerFichiers(*o);
+    return o;
 }
 
 // Sets the file's date of content 'secondes' from its current one.
@@ -56,13 +64,14 @@ void TestLectureCommune::uneLectureParFichier()
     const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
     const QString b = outils::ecrire(dossier.filePath(QStringLiteral("b.obj")), triangle('0'));
     CaptureJournal capture;
-    const LectureCommune lecture;
-    auto premier = objet(a);
-    auto second = objet(a);
+    Lectures lectures;
+    lectures.nouvelleCarte();
+    auto premier = objet(a, &lectures);
+    auto second = objet(a, &lectures);
     // The same file by another path.
-    auto parAutreChemin = objet(dossier.filePath(QStringLiteral("./a.obj")));
-    auto autreFichier = objet(b);
-    auto autreFacon = objet(a, true);  // with texture coordinates: a reading of its own
+    auto parAutreChemin = objet(dossier.filePath(QStringLiteral("./a.obj")), &lectures);
+    auto autreFichier = objet(b, &lectures);
+    auto autreFacon = objet(a, &lectures, true);  // with texture coordinates: a reading of its own
 
     QCOMPARE(second->getMeshLu(), premier->getMeshLu());
     QCOMPARE(parAutreChemin->getMeshLu(), premier->getMeshLu());
@@ -80,8 +89,8 @@ void TestLectureCommune::horsDUneLectureDeCarte()
 {
     QTemporaryDir dossier;
     const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
-    auto premier = objet(a);
-    auto second = objet(a);
+    auto premier = objet(a, nullptr);
+    auto second = objet(a, nullptr);
     QVERIFY(second->getMeshLu() != premier->getMeshLu());
     QVERIFY(second->getNumeroLecture() != premier->getNumeroLecture());
 }
@@ -125,11 +134,9 @@ void TestLectureCommune::relecture()
     }
     const auto remettre = qScopeGuard([] { simulerResolutionDates(0); });
 
-    std::unique_ptr<Objet> ancien;
-    {
-        const LectureCommune lecture;
-        ancien = objet(a);
-    }
+    Lectures lectures;
+    lectures.nouvelleCarte();
+    std::unique_ptr<Objet> ancien = objet(a, &lectures);
     const quint64 numero = ancien->getNumeroLecture();
     if (changement == QLatin1String("meme tranche")) {
         outils::ecrire(a, triangle('7'));
@@ -145,8 +152,8 @@ void TestLectureCommune::relecture()
         ancien.reset();
     }
 
-    const LectureCommune lecture;
-    auto nouveau = objet(a);
+    lectures.nouvelleCarte();
+    auto nouveau = objet(a, &lectures);
     QCOMPARE(nouveau->getNumeroLecture() == numero, reprise);
     if (changement == QLatin1String("supprime")) {
         QVERIFY(!nouveau->getMeshCharge());

@@ -5,6 +5,7 @@
 // the object, with the counts and a few corners checked.
 
 #include "capturejournal.h"
+#include "lectures.h"
 #include "objet.h"
 #include "outils.h"
 
@@ -125,8 +126,9 @@ void TestMeshExportes::chargement()
 
     const QString chemin = outils::fixture(QStringLiteral("mesh/exportes/") + fichier);
     CaptureJournal capture;
-    const Objet o(true, Vecteur(), Vecteur(), false, Vecteur(1, 1, 1), false, QStringLiteral("export"), chemin,
-                  QStringLiteral("absente.png"), true, 1, 1);
+    Objet o(true, Vecteur(), Vecteur(), false, Vecteur(1, 1, 1), false, QStringLiteral("export"), chemin,
+            QStringLiteral("absente.png"), true, 1, 1);
+    chargerFichiers(o);
 
     QCOMPARE(capture.lignes().value(0), QStringLiteral("+ Chargement fichier \"%1\"  : OK ").arg(chemin));
     QVERIFY(o.getMeshCharge());

@@ -1,4 +1,5 @@
 #include "capturejournal.h"
+#include "lectures.h"
 #include "objet.h"
 #include "outils.h"
 
@@ -31,8 +32,10 @@ namespace {
 std::unique_ptr<Objet> creer(const QString &nom, const QString &mesh, const QString &texture,
                              Vecteur diag = Vecteur(2, 5, 3), bool quartDeTour = false)
 {
-    return std::make_unique<Objet>(true, Vecteur(10, 20, 0), Vecteur(0, 0, 45), true, diag, quartDeTour,
-                                   nom, mesh, texture, true, 2, 3);
+    auto o = std::make_unique<Objet>(true, Vecteur(10, 20, 0), Vecteur(0, 0, 45), true, diag, quartDeTour, nom,
+                                     mesh, texture, true, 2, 3);
+    chargerFichiers(*o);
+    return o;
 }
 
 QString meshExemple() { return outils::fixture(QStringLiteral("mesh/exemple.obj")); }

@@ -1,0 +1,405 @@
+// The game: the world, the tick, pause, and the world read again while the
+// game runs (F5, "Recharger le monde", or its files changing on disk).
+#include "jeu.h"
+
+#include "chargeurcarte.h"
+#include "journal.h"
+#include "regles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The start of the log line of a reload that keeps the running world.
+const char *const prefixeEchec =
+    "----->ERREUR 01 ; Rechargement du monde impossible, le monde en cours est conservé :";
+
+// The tick's period and the frame-rate report's.
+constexpr int periodeCycleMs = 20;
+constexpr int periodeImagesParSecondeMs = 1000;
+
+} // namespace
+
+Jeu::Jeu(QObject *parent) : QObject(parent)
+{
+    timerJeu = new QTimer(this);
+    timerJeu->setTimerType(Qt::PreciseTimer);
+    connect(timerJeu, &QTimer::timeout, this, &Jeu::cycle);
+    timerFPS = new QTimer(this);
+    timerFPS->setTimerType(Qt::PreciseTimer);
+    connect(timerFPS, &QTimer::timeout, this, &Jeu::imagesDeLaSeconde);
+    chargementMap();
+}
+
+Jeu::~Jeu() = default;
+
+void Jeu::chargementMap()
+{
+    Carte carte = chargerCarte(QLatin1String(fichierCarte), lectures);
+    monde_ = std::move(carte.monde);
+    if (monde_.joueur)
+        return;
+    const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
+    const QString carteTexte = QLatin1String(fichierCarte);
+    if (!carte.fichierOuvert) {
+        journal() << "----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible :"
+                  << carteTexte << "dans le dossier" << dossier;
+        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte "
+                                     "« %1 » est introuvable ou illisible dans le dossier « %2 ».")
+                          .arg(carteTexte, dossier);
+    } else {
+        journal() << "----->ERREUR 01 ; Partie impossible, aucun joueur (!FinJoueur) dans" << carteTexte
+                  << "du dossier" << dossier;
+        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte « %1 » "
+                                     "du dossier « %2 » ne contient aucun bloc joueur "
+                                     "(ligne « !FinJoueur »).")
+                          .arg(carteTexte, dossier);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The tick
+
+void Jeu::lancementPartie()
+{
+    timerJeu->start(periodeCycleMs);
+    timerFPS->start(periodeImagesParSecondeMs);
+    journal() << "+ Lancement de la partie";
+}
+
+void Jeu::arretPartie()
+{
+    timerJeu->stop();
+    timerFPS->stop();
+}
+
+bool Jeu::isEnCours() const
+{
+    return timerJeu->isActive();
+}
+
+void Jeu::basculerPause()
+{
+    if (enPause) {
+        enPause = false;
+        lancementPartie();
+    } else {
+        enPause = true;
+        arretPartie();
+    }
+}
+
+// 1. The player moves, then the weapon acts.
+// 2. The window is told, and its views draw their frames now, inside the tick.
+void Jeu::cycle()
+{
+    compteurCycles = compteurCycles + 1;
+    // 1.
+    Personnage &joueur = *monde_.joueur;
+    std::array<Objet *, regles::nbObjetsMax> objets = monde_.liste();
+    joueur.deplacer(objets.data(), monde_.nbObjets(), monde_.tailleTerrainX, monde_.tailleTerrainY);
+    const bool armeUtilisee = joueur.gererArme(objets.data(), monde_.nbObjets());
+    // 2.
+    emit cycleJoue(armeUtilisee);
+}
+
+void Jeu::imagesDeLaSeconde()
+{
+    const int n = compteurCycles;
+    compteurCycles = 0;
+    emit imagesParSeconde(n);
+}
+
+// ---------------------------------------------------------------------------
+// The player's block
+
+Jeu::BlocJoueurLu Jeu::lireBlocJoueur(const Personnage &personnage)
+{
+    BlocJoueurLu bloc;
+    bloc.isVisible = personnage.getIsVisible();
+    bloc.position = personnage.getPosition();
+    bloc.cibleCamera = personnage.getCibleCamera();
+    bloc.orientation = personnage.getOrientation();
+    bloc.possedeCollisionBox = personnage.getPossedeCollisionBox();
+    bloc.diagCollisionBox = personnage.getDiagCollisionBox();
+    bloc.rotation90degCollisionBox = personnage.getRotation90degCollisionBox();
+    bloc.vitesseJoueur = personnage.getVitesse();
+    bloc.sensivity = personnage.getSensivity();
+    bloc.fichierMesh = personnage.getFichierMesh();
+    bloc.fichierTexture = personnage.getFichierTexture();
+    bloc.isTextureUVmap = personnage.getIsTextureUVmap();
+    return bloc;
+}
+
+bool Jeu::memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b)
+{
+    const auto memeVecteur = [](const Vecteur &u, const Vecteur &v) {
+        return u.x == v.x && u.y == v.y && u.z == v.z;
+    };
+    return a.isVisible == b.isVisible && memeVecteur(a.position, b.position) &&
+           memeVecteur(a.cibleCamera, b.cibleCamera) && memeVecteur(a.orientation, b.orientation) &&
+           a.possedeCollisionBox == b.possedeCollisionBox &&
+           memeVecteur(a.diagCollisionBox, b.diagCollisionBox) &&
+           a.rotation90degCollisionBox == b.rotation90degCollisionBox &&
+           a.vitesseJoueur == b.vitesseJoueur && a.sensivity == b.sensivity &&
+           a.fichierMesh == b.fichierMesh && a.fichierTexture == b.fichierTexture &&
+           a.isTextureUVmap == b.isTextureUVmap;
+}
+
+// ---------------------------------------------------------------------------
+// Reload
+
+// 1. The game stops; whether it ran is noted, with the state of every file
+//    of the running world.
+// 2. The map is read as at start-up, with the same log lines, held back
+//    until the reload is taken or given up.
+// 3. A file caught in the middle of a save (it changed while it was read, or
+//    it was refused while written too recently to be known finished): the
+//    new world is dropped with its log lines, the running one goes on, and
+//    the world is read again once the files are quiet. The world shown is
+//    always built from complete files.
+// 4. Without a player the new world is dropped and the running one goes on
+//    (step 10).
+// 5. Each view deletes, in its own context, the textures it made for the old
+//    world (the vertex buffers of the files read again unchanged stay for
+//    the new one, step 7).
+// 6. The player: when its block of the map is the same as at the last load,
+//    the running player stays (place, view, weapon, held keys, a shot in
+//    flight, which the new projectile takes over) and only takes the mesh
+//    and picture just read; otherwise the new player takes over.
+// 7. The old objects go; the new ones, the terrain and the player take their
+//    place in the window and in both views, which upload their textures
+//    (the views' own pictures of pics/ too).
+// 8. The panel follows a new player.
+// 9. The files to watch are those of the new world; the line of success; a
+//    message of an earlier failure is replaced.
+// 10. The game goes on if it ran (a game paused by P, or waiting for a help
+//     dialog, stays as it is); the views show the world at once.
+bool Jeu::rechargerMonde()
+{
+    if (!monde_.joueur)
+        return false;
+    // 1.
+    const bool enCours = timerJeu->isActive();
+    arretPartie();
+    const QHash<QString, EtatFichier> etatsAvantLecture = etatsMonde();
+    const QString cheminCarte = QFileInfo(QLatin1String(fichierCarte)).absoluteFilePath();
+
+    // 2.
+    JournalRetenu lignesDeLaLecture;
+    const EtatFichier etatCarte = etatsAvantLecture.value(cheminCarte);
+    Carte carte = chargerCarte(QLatin1String(fichierCarte), lectures);
+
+    // 3.
+    const QString inacheve = fichierInacheve(carte, cheminCarte, etatCarte);
+    if (!inacheve.isEmpty()) {
+        lignesDeLaLecture.oublier();
+        journal() << "+ Rechargement du monde différé, fichier en cours d'écriture :" << inacheve;
+        const qint64 age = QDateTime::currentMSecsSinceEpoch() - etatFichier(inacheve).dateContenu;
+        minuterieRechargement->start(
+            int(std::clamp<qint64>(margeDatesMs - age, delaiCalmeMs, margeDatesMs)));
+        if (enCours)
+            lancementPartie();
+        return false;
+    }
+    lignesDeLaLecture.relacher();
+
+    bool pris = false;
+    if (!carte.monde.joueur) {
+        // 4.
+        const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
+        const QString carteTexte = QLatin1String(fichierCarte);
+        if (!carte.fichierOuvert) {
+            journal() << prefixeEchec << "fichier map introuvable ou illisible :" << carteTexte
+                      << "dans le dossier" << dossier;
+            emit rechargementRefuse(
+                QStringLiteral("Rechargement impossible : le fichier de carte « %1 » est "
+                               "introuvable ou illisible dans le dossier « %2 ». "
+                               "Le monde en cours est conservé.")
+                    .arg(carteTexte, dossier));
+        } else {
+            journal() << prefixeEchec << "aucun joueur (!FinJoueur) dans" << carteTexte << "du dossier"
+                      << dossier;
+            emit rechargementRefuse(
+                QStringLiteral("Rechargement impossible : le fichier de carte « %1 » du "
+                               "dossier « %2 » ne contient aucun bloc joueur (ligne "
+                               "« !FinJoueur »). Le monde en cours est conservé.")
+                    .arg(carteTexte, dossier));
+        }
+        // Tried again once the files change again, not before.
+        etatsLus = etatsAvantLecture;
+    } else {
+        // 5.
+        emit mondeVaChanger();
+
+        // 6.
+        const BlocJoueurLu nouveauBloc = lireBlocJoueur(*carte.monde.joueur);
+        const bool joueurGarde = memeBloc(nouveauBloc, blocJoueurLu);
+        Monde &nouveau = carte.monde;
+        if (joueurGarde) {
+            monde_.joueur->echangerApparence(*nouveau.joueur);
+            nouveau.joueur = std::move(monde_.joueur);
+            Objet *projectile = nouveau.projectile();
+            if (nouveau.joueur->isTirEnCours() && monde_.projectile() && projectile) {
+                projectile->setIsVisible(monde_.projectile()->getIsVisible());
+                projectile->setPosition(monde_.projectile()->getPosition());
+            }
+        }
+        blocJoueurLu = nouveauBloc;
+
+        // 7.
+        monde_ = std::move(nouveau);
+        emit mondeChange(!joueurGarde);
+
+        // 8, 9. A file that changed since the states were taken is read
+        // again at the next look.
+        etatsLus = etatsMonde(&etatsAvantLecture);
+        surveillerMonde();
+
+        journal() << "+ Rechargement du monde : OK";
+        emit mondeRecharge();
+        pris = true;
+    }
+
+    // 10.
+    if (enCours)
+        lancementPartie();
+    emit rechargementTermine();
+    return pris;
+}
+// The first file of a world just read that may have been caught in the
+// middle of a save (see Objet::fichierPeutEtreInacheve): the map when it
+// changed while it was read, or gave no player while written too recently;
+// then each object's and the player's files. Empty when there is none.
+QString Jeu::fichierInacheve(const Carte &carte, const QString &cheminCarte,
+                                    const EtatFichier &etatCarte) const
+{
+    const Monde &monde = carte.monde;
+    if (carte.fichierOuvert && (!fichierInchange(etatCarte, cheminCarte) || (!monde.joueur && etatCarte.recent())))
+        return QLatin1String(fichierCarte);
+    for (const auto &o : monde.objets) {
+        const QString f = o->fichierPeutEtreInacheve();
+        if (!f.isEmpty())
+            return f;
+    }
+    return monde.joueur ? monde.joueur->fichierPeutEtreInacheve() : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Watching the files
+
+void Jeu::surveiller()
+{
+    blocJoueurLu = lireBlocJoueur(*monde_.joueur);
+    minuterieRechargement = new QTimer(this);
+    minuterieRechargement->setObjectName(QStringLiteral("minuterieRechargement"));
+    minuterieRechargement->setSingleShot(true);
+    minuterieRechargement->setInterval(delaiCalmeMs);
+    connect(minuterieRechargement, &QTimer::timeout, this, &Jeu::rechargementAutomatique);
+    surveillant = new QFileSystemWatcher(this);
+    connect(surveillant, &QFileSystemWatcher::fileChanged, this, &Jeu::changementSurDisque);
+    connect(surveillant, &QFileSystemWatcher::directoryChanged, this, &Jeu::changementSurDisque);
+    etatsLus = etatsMonde();
+    surveillerMonde();
+}
+
+// The map, every mesh and picture of the world, and the folders holding
+// them: an editor that writes a new file and renames it over the old one
+// leaves the old file's watch behind, and only its folder sees the new one.
+// A state whose dates cannot be trusted yet carries the content's digest.
+// States found in 'dejaPris' are taken from there.
+QHash<QString, EtatFichier> Jeu::etatsMonde(const QHash<QString, EtatFichier> *dejaPris) const
+{
+    QStringList fichiers{QLatin1String(fichierCarte)};
+    for (const char *image : regles::imagesVue)
+        fichiers << QLatin1String(image);
+    for (const auto &o : monde_.objets)
+        fichiers << o->getFichierMesh() << o->getFichierTexture();
+    if (monde_.joueur)
+        fichiers << monde_.joueur->getFichierMesh() << monde_.joueur->getFichierTexture();
+
+    QHash<QString, EtatFichier> resultat;
+    for (const QString &fichier : fichiers) {
+        if (fichier.isEmpty())
+            continue;
+        const QString chemin = QFileInfo(fichier).absoluteFilePath();
+        if (resultat.contains(chemin))
+            continue;
+        const auto pris = dejaPris ? dejaPris->constFind(chemin) : QHash<QString, EtatFichier>::const_iterator();
+        resultat.insert(chemin, dejaPris && pris != dejaPris->cend() ? pris.value()
+                                                                     : etatFichier(chemin, Condense::SiDouteux));
+    }
+    return resultat;
+}
+
+// Whether a file of the world is no longer as it was when last read. The
+// states of files found unchanged are taken again, so that a state whose
+// dates have grown old enough is trusted from then on (its file is no
+// longer read through for its digest at every look).
+bool Jeu::mondeModifieSurDisque()
+{
+    for (auto it = etatsLus.begin(); it != etatsLus.end(); ++it) {
+        if (!fichierInchange(it.value(), it.key()))
+            return true;
+        if (it.value().douteux()) {
+            const EtatFichier maintenant = etatFichier(it.key());
+            if (!maintenant.douteux())
+                it.value() = maintenant;
+        }
+    }
+    return false;
+}
+
+void Jeu::surveillerMonde()
+{
+    QSet<QString> voulus;
+    for (auto it = etatsLus.cbegin(); it != etatsLus.cend(); ++it) {
+        const QFileInfo info(it.key());
+        if (info.exists() && !info.isDir())
+            voulus.insert(it.key());
+        const QString dossier = info.absolutePath();
+        if (QFileInfo(dossier).isDir())
+            voulus.insert(dossier);
+    }
+    QStringList enTrop;
+    QSet<QString> suivis;
+    for (const QString &chemin : surveillant->files() + surveillant->directories()) {
+        if (voulus.contains(chemin))
+            suivis.insert(chemin);
+        else
+            enTrop << chemin;
+    }
+    if (!enTrop.isEmpty())
+        surveillant->removePaths(enTrop);
+    QStringList aAjouter;
+    for (const QString &chemin : voulus)
+        if (!suivis.contains(chemin))
+            aAjouter << chemin;
+    if (!aAjouter.isEmpty())
+        surveillant->addPaths(aAjouter);
+}
+
+void Jeu::changementSurDisque()
+{
+    minuterieRechargement->start(delaiCalmeMs);
+}
+
+// Once the files are quiet: the world is read again when one of its files is
+// no longer as it was when last read; not for anything else happening in
+// its folders (a capture, an editor's temporary file), nor for a change that
+// F5 has read already. The watches are renewed either way.
+void Jeu::rechargementAutomatique()
+{
+    if (mondeModifieSurDisque())
+        rechargerMonde();
+    surveillerMonde();
+}
+

@@ -1,0 +1,131 @@
+#ifndef VORLANE_JEU_H
+#define VORLANE_JEU_H
+
+#include "lecturefichier.h"
+#include "lectures.h"
+#include "monde.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+class QFileSystemWatcher;
+class QTimer;
+struct Carte;
+
+// The game: it owns the world and the readings of its files, runs the tick
+// (every 20 ms: the player moves, then the weapon) and the frame-rate count
+// (every second), pauses, and reads the world again when asked or when its
+// files change. It knows no window: it says what happened by its signals,
+// and the window's views and panel read the world.
+class Jeu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The map's file, in the world's folder (the working directory).
+    static constexpr const char *fichierCarte = "listeObjetsMap.txt";
+    // Editors save in several steps (a new file, a rename, a change of
+    // rights): the world is read again once the files have been quiet this
+    // long.
+    static constexpr int delaiCalmeMs = 300;
+
+    // Reads the map (logging as it goes); without a player there is no game
+    // and messageErreur() says why.
+    explicit Jeu(QObject *parent = nullptr);
+    ~Jeu() override;
+
+    bool partieChargee() const { return monde_.joueur != nullptr; }
+    QString messageErreur() const { return erreurCarte; }
+
+    const Monde &monde() const { return monde_; }
+    Personnage *joueur() const { return monde_.joueur.get(); }
+
+    // Starts both timers (20 ms tick, 1 s frame-rate report).
+    void lancementPartie();
+    // Stops both timers.
+    void arretPartie();
+    // P: pauses a running game, or lets a paused one go on.
+    void basculerPause();
+    bool isEnPause() const { return enPause; }
+    bool isEnCours() const;
+    int getCompteurCycles() const { return compteurCycles; }
+    const QTimer *getTimerJeu() const { return timerJeu; }
+    const QTimer *getTimerFPS() const { return timerFPS; }
+
+    // Starts watching the world's files (a change reads the world again).
+    void surveiller();
+    // Reads the world again from its files (map, meshes, pictures) and puts
+    // it in place of the running one; a map that gives no player leaves the
+    // running world as it is. Returns whether the new world was taken.
+    bool rechargerMonde();
+
+    // One tick: the player moves, then the weapon acts (what the tick's timer
+    // runs every 20 ms).
+    void cycle();
+    // The frame-rate report: the ticks played since the last one (what the
+    // report's timer runs every second).
+    void imagesDeLaSeconde();
+
+signals:
+    // One tick was played; whether the weapon was used in it.
+    void cycleJoue(bool armeUtilisee);
+    // The ticks played during the last second.
+    void imagesParSeconde(int nbCycles);
+    // A new world is about to take the running one's place: what was made
+    // of the running one's objects goes now, while they still exist.
+    void mondeVaChanger();
+    // The new world is in place; whether the player is a new one.
+    void mondeChange(bool nouveauJoueur);
+    // A reload kept the running world; the message says why, for the user.
+    void rechargementRefuse(const QString &message);
+    // A reload took the new world.
+    void mondeRecharge();
+    // A reload ended (taken or refused, not put off): the views show the
+    // world at once.
+    void rechargementTermine();
+
+private:
+    void chargementMap();
+
+    // The player's values as the map gave them at the last load: a reload
+    // keeps the player where it stands and looks unless they changed.
+    struct BlocJoueurLu
+    {
+        bool isVisible = false;
+        Vecteur position;
+        Vecteur cibleCamera;
+        Vecteur orientation;
+        bool possedeCollisionBox = false;
+        Vecteur diagCollisionBox;
+        bool rotation90degCollisionBox = false;
+        float vitesseJoueur = 0.0f;
+        float sensivity = 0.0f;
+        QString fichierMesh;
+        QString fichierTexture;
+        bool isTextureUVmap = false;
+    };
+    static BlocJoueurLu lireBlocJoueur(const Personnage &personnage);
+    static bool memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b);
+    void surveillerMonde();
+    QHash<QString, EtatFichier> etatsMonde(const QHash<QString, EtatFichier> *dejaPris = nullptr) const;
+    bool mondeModifieSurDisque();
+    QString fichierInacheve(const Carte &carte, const QString &cheminCarte, const EtatFichier &etatCarte) const;
+    void changementSurDisque();
+    void rechargementAutomatique();
+
+    Lectures lectures;
+    Monde monde_;
+    QString erreurCarte;
+    QTimer *timerJeu = nullptr;
+    QTimer *timerFPS = nullptr;
+    bool enPause = false;
+    int compteurCycles = 0;
+    BlocJoueurLu blocJoueurLu;
+    QFileSystemWatcher *surveillant = nullptr;
+    QTimer *minuterieRechargement = nullptr;
+    // The state of every file of the world when it was last read.
+    QHash<QString, EtatFichier> etatsLus;
+};
+
+#endif

@@ -1,0 +1,43 @@
+#ifndef VORLANE_MONDE_H
+#define VORLANE_MONDE_H
+
+#include "objet.h"
+#include "personnage.h"
+#include "regles.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The world as the game plays it: its objects in the map's order (the
+// projectile first), the player, and the terrain's size. It owns them; it
+// knows no window and no OpenGL.
+struct Monde
+{
+    // Terrain size used when the map gives none.
+    static constexpr int tailleTerrainParDefaut = 20;
+
+    std::vector<std::unique_ptr<Objet>> objets;
+    std::unique_ptr<Personnage> joueur;
+    int tailleTerrainX = tailleTerrainParDefaut;
+    int tailleTerrainY = tailleTerrainParDefaut;
+
+    int nbObjets() const { return static_cast<int>(objets.size()); }
+    // The object at place i, null out of range.
+    Objet *objet(int i) const
+    {
+        return i >= 0 && i < nbObjets() ? objets[static_cast<std::size_t>(i)].get() : nullptr;
+    }
+    Objet *projectile() const { return objet(regles::indiceProjectile); }
+    // The objects as the movement, the weapon and the views go through
+    // them: the first nbObjets() places, never more than nbObjetsMax.
+    std::array<Objet *, regles::nbObjetsMax> liste() const
+    {
+        std::array<Objet *, regles::nbObjetsMax> l{};
+        for (std::size_t i = 0; i < l.size() && i < objets.size(); ++i)
+            l[i] = objets[i].get();
+        return l;
+    }
+};
+
+#endif

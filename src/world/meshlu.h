@@ -1,0 +1,61 @@
+#ifndef VORLANE_MESHLU_H
+#define VORLANE_MESHLU_H
+
+// What a mesh file gives an object: its faces, or why it was refused.
+
+#include "lecturefichier.h"
+
+#include <QString>
+#include <array>
+#include <vector>
+
+// Corner data of one face, as the drawing sends it: up to four corners.
+using CoinsFace = std::array<std::array<float, 3>, 4>;   // positions
+using CoordsFace = std::array<std::array<float, 2>, 4>;  // texture coordinates
+using NormaleFace = std::array<float, 3>;
+
+// Why a mesh file was refused: the line at fault (1-based; 0 when the fault
+// is the file as a whole: it cannot be opened, or it lacks faces, vertices
+// or, for a UV map, texture coordinates) and the reason, in French. Empty
+// after a successful load. numeroErreur is the number of the ERREUR line
+// the loader wrote (3, 4 or 5; 0 after a successful load).
+struct DiagnosticMesh
+{
+    int ligne = 0;
+    QString raison;
+    int numeroErreur = 0;
+};
+
+// What the mesh loader reads from one file (the OBJ subset of the world files).
+struct MeshLu
+{
+    enum Resultat {
+        Ok,               // the file was read completely
+        NonOuvert,        // the file cannot be opened (ERREUR 03)
+        FormatIncorrect,  // no face, no vertex, or an ill-formed line (ERREUR 04)
+        SansCoordTexture  // UV map asked for and no texture coordinates (ERREUR 05)
+    };
+
+    Resultat resultat = NonOuvert;
+    // The faces stored: a face line of more than four corners is stored as
+    // several faces of three or four corners (see chargeurmesh.cpp), so
+    // nbFaces and nbSommetsFace count those.
+    int nbFaces = 0;
+    int nbSommets = 0;
+    int nbCoordTexture = 0;
+    int nbNormales = 0;
+    bool possedeNormales = false;
+    std::vector<int> nbSommetsFace;
+    // Filled only when resultat is Ok.
+    std::vector<CoinsFace> sommetsFaces;
+    std::vector<CoordsFace> coordTextureFaces;
+    std::vector<NormaleFace> normalesFaces;
+    // Set when resultat is not Ok: the line at fault and why.
+    DiagnosticMesh diagnostic;
+    // The file's state just before it was read, and whether the reading is
+    // its whole content (false: the file changed while it was read).
+    EtatFichier etatLu;
+    bool lectureStable = true;
+};
+
+#endif
