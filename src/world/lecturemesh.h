@@ -585,6 +585,11 @@ TOUJOURS_EN_LIGNE Coin lireCoin(LigneLue &champs, const ListesLues &l, bool lire
     const char *d = champs.sep + 1;
     const char *f = d;
     champs.suivant(&d, &f);
+    // The last corner ends before the line's final blanks.
+    if (d != f && estBlanc(f[-1]) && resteBlanc(f, champs.fin)) {
+        while (f != d && estBlanc(f[-1]))
+            --f;
+    }
     if (d == f) {
         defaut->coin = DefautCoin::CoinVide;
         return Coin::Defaut;
