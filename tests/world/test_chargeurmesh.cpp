@@ -605,6 +605,11 @@ void TestChargeurMesh::raisons_data()
         << u("coin 2 : indice de sommet vide");
     QTest::newRow("coin vide") << QByteArray(V3 + "f 1  2 3\n") << false << 4
         << u("coin 2 vide : deux espaces de suite");
+    // The last corner ends before the line's final blanks, a tab included.
+    QTest::newRow("indice vide avant une tabulation finale") << QByteArray(V3 + T3 + "f 1/1 2/2 3/\t\n") << true
+        << 7 << u("coin 3 : indice de coordonnée de texture vide");
+    QTest::newRow("indice illisible avant une tabulation finale") << QByteArray(V3 + "f 1 2 x\t \n") << false << 4
+        << u("coin 3 : indice de sommet illisible \"x\"");
     QTest::newRow("face sans coin, avec normales") << QByteArray(V3 + N1 + "f\n") << false << 5
         << u("face sans coin alors que le fichier a des normales (lignes vn) : le premier coin doit en "
              "désigner une");

@@ -1,0 +1,57 @@
+#ifndef VORLANE_LECTUREPARALLELE_H
+#define VORLANE_LECTUREPARALLELE_H
+
+// The mesh loader's reading of a file in parts, on several threads. Internal
+// to the loader (chargeurmesh.cpp).
+
+#include "chargeurmesh.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lecturemesh {
+
+// The lines of each kind in a piece of the file; faces counts the faces
+// stored (a face line of more than four corners gives several).
+struct Comptes
+{
+    std::int64_t sommets = 0;
+    std::int64_t coordTexture = 0;
+    std::int64_t normales = 0;
+    std::int64_t faces = 0;
+};
+
+// A piece of the file made of whole lines: what it holds, and what the
+// pieces above it hold, which is where its own entries go in the lists and
+// how many of each list are read above its first line.
+struct Partie
+{
+    const char *debut;
+    const char *fin;
+    Comptes nb;
+    Comptes avant;
+};
+
+// At most this many threads read one file.
+constexpr int maxFils = 4;
+
+// The threads, and the parts, a file of `taille` bytes is read with.
+int filsPourTaille(std::size_t taille);
+int partiesPourTaille(std::size_t taille, int nbFils);
+
+// The counting pass: [debut, fin) cut at line starts into nbParties parts,
+// each counted on one of up to nbFils threads and told the sums of the
+// parts above it.
+std::vector<Partie> compterEnParties(const char *debut, const char *fin, int nbParties, int nbFils);
+
+// The filling pass on up to nbFils threads over the counted parts. False
+// when a part met an ill-formed line, or a thread could not do its share:
+// lu is then left without faces, for the filling pass on one thread to find
+// the first fault in file order.
+bool remplirEnParties(const std::vector<Partie> &parties, const char *fin, bool isTextureUVmap, MeshLu &lu,
+                      int nbFils);
+
+} // namespace lecturemesh
+
+#endif
