@@ -3,7 +3,7 @@
 
 // What a mesh file gives an object: its faces, or why it was refused.
 
-#include "lecturefichier.h"
+#include "etatfichier.h"
 
 #include <QString>
 #include <array>

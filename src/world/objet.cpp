@@ -1,7 +1,7 @@
 #include "objet.h"
 
 #include "imagegl.h"
-#include "lecturefichier.h"
+#include "etatfichier.h"
 #include "regles.h"
 
 #include <atomic>
@@ -96,10 +96,10 @@ void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
     numeroLecture = nouveauNumeroLecture();
 }
 
-void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numero)
+void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
 {
     meshLu = std::move(lu);
-    numeroLecture = numero;
+    numeroLecture = numeroLu;
     const MeshLu &m = meshLu ? *meshLu : meshVide();
     nbFaces = m.nbFaces;
     nbSommets = m.nbSommets;

@@ -44,8 +44,8 @@ public:
     // Weapon (one tick); returns whether the weapon has been used.
     bool gererArme(Objet **objets, int nbObjets);
 
-    // What plays the shot's sound. By default the file is handed to a
-    // QSoundEffect, which plays it without waiting; tests replace it.
+    // What plays the shot's sound: the game hands the file to the sound
+    // output (jouerSonDuJeu); tests replace it. Without one, nothing plays.
     using LecteurSon = std::function<void(const QString &fichier)>;
     static void setLecteurSon(LecteurSon lecteur);
     static void jouerSon(const QString &fichier);

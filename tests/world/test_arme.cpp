@@ -2,6 +2,7 @@
 // charge, firing, ammunition, the shot's flight and hit, the barrels' spin.
 #include "capturejournal.h"
 #include "personnage.h"
+#include "son.h"
 #include "vecteurtest.h"
 
 #include <QtTest>
@@ -533,7 +534,7 @@ void TestArme::sonSansMessage()
     // nowhere when there is none or the file is missing; shot after shot,
     // not a word on the message channel either way.
     QFETCH(QString, fichier);
-    Personnage::setLecteurSon(nullptr);
+    Personnage::setLecteurSon(jouerSonDuJeu);
     messagesEntendus.clear();
     const QtMessageHandler avant = qInstallMessageHandler(entendre);
     for (int tir = 0; tir < 3; ++tir) {

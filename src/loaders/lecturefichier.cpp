@@ -86,28 +86,6 @@ void FichierLu::Liberer::operator()(char *octets) const
     std::free(octets);
 }
 
-bool EtatFichier::douteux() const
-{
-    return existe && dateContenu > prise - margeDatesMs;
-}
-
-bool EtatFichier::recent() const
-{
-    return douteux() && dateContenu <= prise + margeDatesMs;
-}
-
-bool EtatFichier::memeEtat(const EtatFichier &autre) const
-{
-    if (existe != autre.existe)
-        return false;
-    if (!existe)
-        return true;
-    if (identite != autre.identite || taille != autre.taille || dateContenu != autre.dateContenu ||
-        dateEntree != autre.dateEntree)
-        return false;
-    return condense.isEmpty() || autre.condense.isEmpty() || condense == autre.condense;
-}
-
 EtatFichier etatFichier(const QString &chemin, Condense condense)
 {
     EtatFichier etat;

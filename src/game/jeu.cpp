@@ -5,6 +5,7 @@
 #include "chargeurcarte.h"
 #include "journal.h"
 #include "regles.h"
+#include "son.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,6 +37,7 @@ Jeu::Jeu(QObject *parent) : QObject(parent)
     timerFPS = new QTimer(this);
     timerFPS->setTimerType(Qt::PreciseTimer);
     connect(timerFPS, &QTimer::timeout, this, &Jeu::imagesDeLaSeconde);
+    Personnage::setLecteurSon(jouerSonDuJeu);
     chargementMap();
 }
 
