@@ -89,6 +89,13 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
     journal() << "+ Creation du GLwidget : " << nom << " : OK";
 }
 
+OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Monde &monde, Vecteur positionVue_,
+                           Vecteur cibleVue_, int typeVue_, QString nom_, const OpenGLWidget *partage)
+    : OpenGLWidget(parent, largeur, hauteur, monde.joueur.get(), positionVue_, cibleVue_, monde.tailleTerrainX,
+                   monde.tailleTerrainY, monde.liste().data(), monde.nbObjets(), typeVue_, std::move(nom_), partage)
+{
+}
+
 OpenGLWidget::~OpenGLWidget() = default;
 
 void OpenGLWidget::setVueActive(bool valeur)
@@ -207,6 +214,12 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
         listeSol = 0;
     }
     chargerTextures();
+}
+
+void OpenGLWidget::changerMonde(const Monde &monde)
+{
+    std::array<Objet *, regles::nbObjetsMax> liste = monde.liste();
+    changerMonde(monde.joueur.get(), monde.tailleTerrainX, monde.tailleTerrainY, liste.data(), monde.nbObjets());
 }
 
 std::array<GLuint, 5> OpenGLWidget::getTexturesPropres() const

@@ -2,6 +2,7 @@
 #define VORLANE_OPENGLWIDGET_H
 
 #include "dessinobjet.h"
+#include "monde.h"
 #include "objet.h"
 #include "personnage.h"
 #include "regles.h"
@@ -27,6 +28,9 @@ public:
                  Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
                  Objet **objets, int nbObjets, int typeVue, QString nom,
                  const OpenGLWidget *partage = nullptr);
+    // A view of the world: its objects, its player and its terrain.
+    OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Monde &monde, Vecteur positionVue,
+                 Vecteur cibleVue, int typeVue, QString nom, const OpenGLWidget *partage = nullptr);
     ~OpenGLWidget() override;
 
     // Switches between the scene and the inactive screen; redraws at once.
@@ -46,6 +50,7 @@ public:
     void libererMonde();
     void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets,
                       int nbObjets);
+    void changerMonde(const Monde &monde);
     // This view's own pictures (gun body, barrels, floor, whisp, inactive
     // screen) and its floor's display list, as names of its context.
     std::array<GLuint, 5> getTexturesPropres() const;

@@ -85,16 +85,13 @@ MainWindow::~MainWindow()
 void MainWindow::construireVues()
 {
     const Monde &monde = jeu->monde();
-    std::array<Objet *, regles::nbObjetsMax> objets = monde.liste();
     Vecteur oeil = joueur()->getPosition();
     oeil.z = static_cast<float>(double(oeil.z) + 5.0);
-    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, joueur(), oeil, joueur()->getCibleCamera(),
-                                     monde.tailleTerrainX, monde.tailleTerrainY, objets.data(), monde.nbObjets(),
-                                     0, QStringLiteral("Vue Principale"));
+    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, monde, oeil, joueur()->getCibleCamera(), 0,
+                                     QStringLiteral("Vue Principale"));
     vuePrincipale->setObjectName(QStringLiteral("vuePrincipale"));
-    minicarte = new OpenGLWidget(widgetCentral, 320, 240, joueur(), Vecteur(25.0f, 20.0f, 20.0f),
-                                 Vecteur(41.0f, 29.0f, 0.0f), monde.tailleTerrainX, monde.tailleTerrainY,
-                                 objets.data(), monde.nbObjets(), 1, QStringLiteral("Minicarte"), vuePrincipale);
+    minicarte = new OpenGLWidget(widgetCentral, 320, 240, monde, Vecteur(25.0f, 20.0f, 20.0f),
+                                 Vecteur(41.0f, 29.0f, 0.0f), 1, QStringLiteral("Minicarte"), vuePrincipale);
     minicarte->setObjectName(QStringLiteral("minicarte"));
 }
 
@@ -125,11 +122,8 @@ void MainWindow::brancherJeu()
         minicarte->libererMonde();
     });
     connect(jeu, &Jeu::mondeChange, this, [this](bool nouveauJoueur) {
-        const Monde &monde = jeu->monde();
-        std::array<Objet *, regles::nbObjetsMax> objets = monde.liste();
         for (OpenGLWidget *vue : {vuePrincipale, minicarte})
-            vue->changerMonde(joueur(), monde.tailleTerrainX, monde.tailleTerrainY, objets.data(),
-                              monde.nbObjets());
+            vue->changerMonde(jeu->monde());
         if (nouveauJoueur)
             montrerJoueur();
     });

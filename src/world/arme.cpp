@@ -35,7 +35,7 @@ bool Personnage::gererArme(Objet **objets, int nbObjets)
         chargeArme = arrondi(double(chargeArme) - pasCharge);
         if (chargeArme < 0.0f)
             chargeArme = 0.0f;
-        if (boutonDroitEnfonce && double(chargeArme) <= seuilRecharge)
+        if (entree.boutonDroit && double(chargeArme) <= seuilRecharge)
             enCharge = true;
     }
     if (tirer) {

@@ -66,7 +66,16 @@ void Personnage::demanderMouvement(int index, bool valeur)
         journal() << "Erreur 03 ; Mouvement du personnage non-autorisé";
         return;
     }
-    mouvements[static_cast<std::size_t>(index)] = valeur;
+    // The jump is a command: it starts at once and the tick ends it; the
+    // others are held until let go.
+    switch (index) {
+    case MouvAvant: entree.avant = valeur; break;
+    case MouvArriere: entree.arriere = valeur; break;
+    case MouvGauche: entree.gauche = valeur; break;
+    case MouvDroite: entree.droite = valeur; break;
+    case MouvSaut: saut = valeur; break;
+    default: entree.accroupi = valeur; break;
+    }
 }
 
 void Personnage::preparerSaut(float depart, float sommet)
@@ -79,13 +88,11 @@ void Personnage::preparerSaut(float depart, float sommet)
 void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int tailleTerrainY)
 {
     const float v = vitesseJoueur;
-    bool &avance = mouvements[MouvAvant];
-    bool &recule = mouvements[MouvArriere];
-    bool &gauche = mouvements[MouvGauche];
-    bool &droite = mouvements[MouvDroite];
-    bool &saut = mouvements[MouvSaut];
-    bool &accroupi = mouvements[MouvAccroupi];
-    bool &etatAccroupi = mouvements[MouvEtatAccroupi];
+    const bool avance = entree.avant;
+    const bool recule = entree.arriere;
+    const bool gauche = entree.gauche;
+    const bool droite = entree.droite;
+    const bool accroupi = entree.accroupi;
 
     // 1. Terrain bounds, on the position the previous tick left. A NaN
     // coordinate counts as below the lower bound.

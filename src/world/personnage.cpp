@@ -60,7 +60,6 @@ Personnage::Personnage(bool isVisible_, Vecteur position_, Vecteur cibleCamera_,
     angleCanon = 0.0f;
     chargeArme = 0.0f;
     armeUtilisee = false;
-    mouvements.fill(false);
     vecteurCote = Vecteur();
     angleHorizontal = 0.0f;
     angleVertical = 0.0f;
@@ -157,9 +156,16 @@ int Personnage::getChargePourcent() const
 
 bool Personnage::getMouvement(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(mouvements.size()))
-        return false;
-    return mouvements[static_cast<std::size_t>(index)];
+    switch (index) {
+    case MouvAvant: return entree.avant;
+    case MouvArriere: return entree.arriere;
+    case MouvGauche: return entree.gauche;
+    case MouvDroite: return entree.droite;
+    case MouvSaut: return saut;
+    case MouvAccroupi: return entree.accroupi;
+    case MouvEtatAccroupi: return etatAccroupi;
+    default: return false;
+    }
 }
 
 void Personnage::setLecteurSon(LecteurSon lecteur)

@@ -19,8 +19,23 @@ enum Mouvement {
     MouvEtatAccroupi = 6
 };
 
-// The player: an object named "Personnage" with a camera, movement flags,
-// a jump state and a weapon.
+// What the user asks of the player, as the keyboard and the mouse give it:
+// the walking and crouching keys held, and the right button. The tick reads
+// it and changes only the player's state.
+struct EntreeJoueur
+{
+    bool avant = false;
+    bool arriere = false;
+    bool gauche = false;
+    bool droite = false;
+    bool accroupi = false;
+    bool boutonDroit = false;
+};
+
+// The player: an object named "Personnage" with a camera, a jump, a crouch
+// and a weapon. Its state (place, view, jump, crouch, weapon) is kept apart
+// from its input (EntreeJoueur); one step a tick (deplacer, then gererArme)
+// moves the state on from both.
 class Personnage : public Objet
 {
 public:
@@ -63,7 +78,10 @@ public:
     int getCompteurTir() const { return compteurTir; }
     Vecteur getDepartTir() const { return departTir; }
     Vecteur getDirectionTir() const { return directionTir; }
-    void setBoutonDroit(bool b) { enCharge = boutonDroitEnfonce = b; }
+    // The right button pressed or let go: the weapon starts or stops
+    // charging at once.
+    void setBoutonDroit(bool b) { enCharge = entree.boutonDroit = b; }
+    const EntreeJoueur &getEntree() const { return entree; }
     bool isEnCharge() const { return enCharge; }
     bool isArmeUtilisee() const { return armeUtilisee; }
 
@@ -85,7 +103,6 @@ private:
     float sensivity;
     bool enCollision = false;
     bool enCharge = false;
-    bool boutonDroitEnfonce = false;
     bool tirEnCours = false;
     int compteurTir = 0;
     Vecteur departTir;
@@ -94,7 +111,11 @@ private:
     float angleCanon = 0.0f;
     float chargeArme = 0.0f;
     bool armeUtilisee = false;
-    std::array<bool, 7> mouvements{};
+    EntreeJoueur entree;
+    // A jump under way (started by the jump command, ended on landing) and
+    // the crouch in force.
+    bool saut = false;
+    bool etatAccroupi = false;
     Vecteur cibleCamera;
     Vecteur direction;
     Vecteur vecteurHaut;
