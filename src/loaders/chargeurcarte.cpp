@@ -365,14 +365,16 @@ Carte chargerCarte(const QString &fichier)
 Carte chargerCarte(const QString &fichier, Lectures &lectures)
 {
     QFile f(fichier);
+    Carte carte;
     // A folder fails like a missing file.
     if (QFileInfo(fichier).isDir() || !f.open(QIODevice::ReadOnly)) {
-        Carte carte;
         refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
-        return carte;
+    } else {
+        carte = lireCarte(f, lectures);
+        f.close();
     }
-    Carte carte = lireCarte(f, lectures);
-    f.close();
+    for (RefusCarte &refus : carte.refus)
+        refus.fichier = fichier;
     return carte;
 }
 

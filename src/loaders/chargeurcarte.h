@@ -25,6 +25,8 @@ struct RefusCarte
     };
     Genre genre = NombreParametres;
     int numeroErreur = 1;  // the number of its log line
+    QString fichier;       // the map's file, as the loader was given it (empty
+                           // for a map read from a device or from memory)
     int ligne = 0;         // the line of the map it concerns, from 1; 0 for none
     QString cle;           // the key concerned, if any
     QString texte;         // why, in French, as the log line says it after its

@@ -632,6 +632,7 @@ void TestChargeurCarte::fichierIllisible()
     QCOMPARE(capture.lignes(), QStringList{ligneFichierMap});
     QCOMPARE(lue.carte.refus.size(), 1);
     QCOMPARE(lue.carte.refus.first().genre, RefusCarte::FichierIllisible);
+    QCOMPARE(lue.carte.refus.first().fichier, chemin);  // the refusal names the file
     QVERIFY(!lue.carte.fichierOuvert);
     QCOMPARE(lue.carte.monde.nbObjets(), 0);
     QVERIFY(!lue.carte.monde.joueur);

@@ -107,7 +107,17 @@ std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, bool tampon
     fenetre->show();
     if (!QTest::qWaitForWindowExposed(fenetre.get()))
         return nullptr;
-    QCoreApplication::processEvents();
+    // The frames the window system asked for are drawn (however late a
+    // loaded machine delivers the asks): each frame turns the light, and
+    // both windows must start the frames below from the same turn.
+    for (int calme = 0; calme < 3;) {
+        const int avant = fenetre->getVuePrincipale()->getCompteurImages() +
+                          fenetre->getMinicarte()->getCompteurImages();
+        QTest::qWait(50);
+        const bool rien = avant == fenetre->getVuePrincipale()->getCompteurImages() +
+                                       fenetre->getMinicarte()->getCompteurImages();
+        calme = rien ? calme + 1 : 0;
+    }
 
     // From here on only the frames below are drawn.
     if (Objet *o = fenetre->getObjet(touche))
