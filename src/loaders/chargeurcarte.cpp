@@ -294,6 +294,7 @@ void LecteurCarte::finObjet()
                                          isTextureUVmap, tronquerRepetition(repeatTextX),
                                          tronquerRepetition(repeatTextY));
     lectures.charger(*objet);
+    objet->setOrigineCarte(carte.monde.nbObjets());
     carte.monde.objets.push_back(std::move(objet));
 }
 
@@ -343,6 +344,7 @@ Carte analyserCarte(const QByteArray &contenu)
 {
     Carte carte;
     carte.fichierOuvert = true;
+    carte.monde.texteCarte = contenu;
     Lectures lectures;
     lectures.nouvelleCarte();
     LecteurCarte lecteur(carte, lectures);
@@ -422,6 +424,7 @@ Carte lireCarte(QIODevice &source, Lectures &lectures)
         if (lus == 0)
             break;
         premierBloc = false;
+        carte.monde.texteCarte.append(bloc.data(), static_cast<int>(lus));
         const char *debut = bloc.data();
         const char *fin = debut + lus;
         if (!ligne.empty()) {

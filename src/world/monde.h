@@ -5,6 +5,7 @@
 #include "personnage.h"
 #include "regles.h"
 
+#include <QByteArray>
 #include <array>
 #include <memory>
 #include <vector>
@@ -21,6 +22,9 @@ struct Monde
     std::unique_ptr<Personnage> joueur;
     int tailleTerrainX = tailleTerrainParDefaut;
     int tailleTerrainY = tailleTerrainParDefaut;
+    // The bytes of the map this world was read from: a save writes the
+    // edits into them and keeps the rest as it is.
+    QByteArray texteCarte;
 
     int nbObjets() const { return static_cast<int>(objets.size()); }
     // The object at place i, null out of range.

@@ -57,6 +57,56 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
     fichierTexture = std::move(fichierTexture_);
     meshCharge = false;
     textureChargee = false;
+    fiche.nomObjet = nomObjet;
+    fiche.isVisible = isVisible;
+    fiche.position = position;
+    fiche.orientation = orientation;
+    fiche.possedeCollisionBox = possedeCollisionBox;
+    fiche.diagCollisionBox = diagCollisionBox_;
+    fiche.rotation90degCollisionBox = rotation90degCollisionBox;
+    fiche.fichierMesh = fichierMesh;
+    fiche.fichierTexture = fichierTexture;
+    fiche.isTextureUVmap = isTextureUVmap;
+    fiche.repeatTextX = repeatTextX;
+    fiche.repeatTextY = repeatTextY;
+}
+
+void Objet::poserFiche(const FicheObjet &nouvelle)
+{
+    fiche = nouvelle;
+    nomObjet = fiche.nomObjet;
+    isVisible = fiche.isVisible;
+    estTouche = false;
+    enfoncement = 0.0f;
+    position = fiche.position;
+    orientation = fiche.orientation;
+    possedeCollisionBox = fiche.possedeCollisionBox;
+    diagCollisionBox = fiche.diagCollisionBox;
+    rotation90degCollisionBox = fiche.rotation90degCollisionBox;
+    if (rotation90degCollisionBox)
+        std::swap(diagCollisionBox.x, diagCollisionBox.y);
+    fichierMesh = fiche.fichierMesh;
+    fichierTexture = fiche.fichierTexture;
+    isTextureUVmap = fiche.isTextureUVmap;
+    repeatTextX = fiche.repeatTextX;
+    repeatTextY = fiche.repeatTextY;
+}
+
+std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
+{
+    FicheObjet f = fiche;
+    f.nomObjet = nouveauNom;
+    auto copie = std::make_unique<Objet>(f.isVisible, f.position, f.orientation, f.possedeCollisionBox,
+                                         f.diagCollisionBox, f.rotation90degCollisionBox, f.nomObjet,
+                                         f.fichierMesh, f.fichierTexture, f.isTextureUVmap,
+                                         f.repeatTextX, f.repeatTextY);
+    copie->poserMesh(meshLu, numeroLecture);
+    copie->textureStable = textureStable;
+    copie->textureRecente = textureRecente;
+    copie->textureChargee = textureChargee;
+    copie->imageTexture = imageTexture;
+    copie->imageTextureGL = imageTextureGL;
+    return copie;
 }
 
 Objet::~Objet() = default;

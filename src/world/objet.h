@@ -1,6 +1,7 @@
 #ifndef VORLANE_OBJET_H
 #define VORLANE_OBJET_H
 
+#include "fiche.h"
 #include "meshlu.h"
 #include "vecteur.h"
 
@@ -30,6 +31,25 @@ public:
     // The object's number, never given to another object of the run: what
     // the views know it by.
     quint64 getNumero() const { return numero; }
+
+    // The map's record of the object (see FicheObjet).
+    const FicheObjet &getFiche() const { return fiche; }
+    // Takes another record and puts the object as that record has it: its
+    // name, place, turn, box, visibility, texture mode and repeats, neither
+    // hit nor sinking. The file names change with it; reading them again
+    // is the caller's (Lectures::charger).
+    void poserFiche(const FicheObjet &nouvelle);
+    // The object as its record has it (what a shot changed is undone).
+    void remettreSelonFiche() { poserFiche(fiche); }
+    // Which object of the map's text the object was built from: the place
+    // of its "!FinObjet" among the blocks that built one, from 0; -1 for an
+    // object the map's text does not have yet (added or copied in the
+    // program).
+    int getOrigineCarte() const { return origineCarte; }
+    void setOrigineCarte(int origine) { origineCarte = origine; }
+    // A new object with this one's record under another name, sharing its
+    // mesh's reading and its picture; never hit, with a number of its own.
+    std::unique_ptr<Objet> copier(const QString &nouveauNom) const;
 
     // Placement and state used by the game.
     Vecteur getPosition() const { return position; }
@@ -110,6 +130,8 @@ public:
 protected:
 
     quint64 numero = 0;
+    FicheObjet fiche;
+    int origineCarte = -1;
     QString nomObjet;
     Vecteur position;
     Vecteur orientation;

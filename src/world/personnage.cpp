@@ -51,6 +51,18 @@ Personnage::Personnage(bool isVisible_, Vecteur position_, Vecteur cibleCamera_,
 {
     vitesseJoueur = vitesseJoueur_;
     sensivity = sensivity_;
+    ficheJoueur.isVisible = isVisible_;
+    ficheJoueur.position = position_;
+    ficheJoueur.cibleCamera = cibleCamera_;
+    ficheJoueur.orientation = orientation_;
+    ficheJoueur.possedeCollisionBox = possedeCollisionBox_;
+    ficheJoueur.diagCollisionBox = diagCollisionBox_;
+    ficheJoueur.rotation90degCollisionBox = rotation90degCollisionBox_;
+    ficheJoueur.vitesseJoueur = vitesseJoueur_;
+    ficheJoueur.sensivity = sensivity_;
+    ficheJoueur.fichierMesh = getFichierMesh();
+    ficheJoueur.fichierTexture = getFichierTexture();
+    ficheJoueur.isTextureUVmap = isTextureUVmap_;
     enCharge = false;
     tirEnCours = false;
     compteurTir = 0;
@@ -177,4 +189,11 @@ void Personnage::jouerSon(const QString &fichier)
 {
     if (const LecteurSon &lecteur = lecteurSon())
         lecteur(fichier);
+}
+
+void Personnage::poserFicheJoueur(const FicheJoueur &nouvelle)
+{
+    ficheJoueur = nouvelle;
+    vitesseJoueur = ficheJoueur.vitesseJoueur;
+    sensivity = ficheJoueur.sensivity;
 }

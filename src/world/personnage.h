@@ -65,6 +65,13 @@ public:
     static void setLecteurSon(LecteurSon lecteur);
     static void jouerSon(const QString &fichier);
 
+    // The map's block of the player (see FicheJoueur).
+    const FicheJoueur &getFicheJoueur() const { return ficheJoueur; }
+    // Takes another block: the speed and the sensitivity apply at once;
+    // the player stays where it stands and looks where it looks (the start
+    // place and view are for the next start).
+    void poserFicheJoueur(const FicheJoueur &nouvelle);
+
     float getVitesse() const { return vitesseJoueur; }
     void setVitesse(float v) { vitesseJoueur = v; }
     float getSensivity() const { return sensivity; }
@@ -99,6 +106,7 @@ public:
 private:
     bool scanCollision(Objet **objets, int nbObjets);
 
+    FicheJoueur ficheJoueur;
     float vitesseJoueur;
     float sensivity;
     bool enCollision = false;
