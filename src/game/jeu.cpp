@@ -108,7 +108,7 @@ void Jeu::cycle()
     Personnage &joueur = *monde_.joueur;
     std::array<Objet *, regles::nbObjetsMax> objets = monde_.liste();
     joueur.deplacer(objets.data(), monde_.nbObjets(), monde_.tailleTerrainX, monde_.tailleTerrainY);
-    const bool armeUtilisee = joueur.gererArme(objets.data(), monde_.nbObjets());
+    const bool armeUtilisee = !modeEdition && joueur.gererArme(objets.data(), monde_.nbObjets());
     // 2.
     emit cycleJoue(armeUtilisee);
 }
@@ -125,19 +125,20 @@ void Jeu::imagesDeLaSeconde()
 
 Jeu::BlocJoueurLu Jeu::lireBlocJoueur(const Personnage &personnage)
 {
+    const FicheJoueur &fiche = personnage.getFicheJoueur();
     BlocJoueurLu bloc;
-    bloc.isVisible = personnage.getIsVisible();
-    bloc.position = personnage.getPosition();
-    bloc.cibleCamera = personnage.getCibleCamera();
-    bloc.orientation = personnage.getOrientation();
-    bloc.possedeCollisionBox = personnage.getPossedeCollisionBox();
-    bloc.diagCollisionBox = personnage.getDiagCollisionBox();
-    bloc.rotation90degCollisionBox = personnage.getRotation90degCollisionBox();
-    bloc.vitesseJoueur = personnage.getVitesse();
-    bloc.sensivity = personnage.getSensivity();
-    bloc.fichierMesh = personnage.getFichierMesh();
-    bloc.fichierTexture = personnage.getFichierTexture();
-    bloc.isTextureUVmap = personnage.getIsTextureUVmap();
+    bloc.isVisible = fiche.isVisible;
+    bloc.position = fiche.position;
+    bloc.cibleCamera = fiche.cibleCamera;
+    bloc.orientation = fiche.orientation;
+    bloc.possedeCollisionBox = fiche.possedeCollisionBox;
+    bloc.diagCollisionBox = fiche.diagCollisionBox;
+    bloc.rotation90degCollisionBox = fiche.rotation90degCollisionBox;
+    bloc.vitesseJoueur = fiche.vitesseJoueur;
+    bloc.sensivity = fiche.sensivity;
+    bloc.fichierMesh = fiche.fichierMesh;
+    bloc.fichierTexture = fiche.fichierTexture;
+    bloc.isTextureUVmap = fiche.isTextureUVmap;
     return bloc;
 }
 
@@ -186,6 +187,15 @@ bool Jeu::memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b)
 // 10. The game goes on if it ran (a game paused by P, or waiting for a help
 //     dialog, stays as it is); the views show the world at once.
 bool Jeu::rechargerMonde()
+{
+    if (!monde_.joueur)
+        return false;
+    if (gardeRechargement && !gardeRechargement(false))
+        return false;
+    return recharger();
+}
+
+bool Jeu::recharger()
 {
     if (!monde_.joueur)
         return false;
@@ -400,8 +410,39 @@ void Jeu::changementSurDisque()
 // F5 has read already. The watches are renewed either way.
 void Jeu::rechargementAutomatique()
 {
-    if (mondeModifieSurDisque())
-        rechargerMonde();
+    if (mondeModifieSurDisque()) {
+        // Edits kept over the change are not asked about again until the
+        // files change again.
+        if (!gardeRechargement || gardeRechargement(true))
+            recharger();
+        else
+            etatsLus = etatsMonde();
+    }
     surveillerMonde();
 }
 
+// ---------------------------------------------------------------------------
+// Editing
+
+void Jeu::setModeEdition(bool edition)
+{
+    if (edition == modeEdition)
+        return;
+    modeEdition = edition;
+    if (!edition || !monde_.joueur)
+        return;
+    monde_.joueur->rangerArme(monde_.projectile());
+    for (const auto &o : monde_.objets)
+        o->remettreSelonFiche();
+}
+
+void Jeu::noterCarteEnregistree()
+{
+    const QString cheminCarte = QFileInfo(QLatin1String(fichierCarte)).absoluteFilePath();
+    QHash<QString, EtatFichier> connus = etatsLus;
+    connus.remove(cheminCarte);
+    etatsLus = etatsMonde(&connus);
+    if (monde_.joueur)
+        blocJoueurLu = lireBlocJoueur(*monde_.joueur);
+    surveillerMonde();
+}

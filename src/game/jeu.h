@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -39,6 +40,24 @@ public:
     QString messageErreur() const { return erreurCarte; }
 
     const Monde &monde() const { return monde_; }
+    // The world and its readings as an editor changes them.
+    Monde &mondeModifiable() { return monde_; }
+    Lectures &lecturesDuMonde() { return lectures; }
+
+    // Edit mode: the player walks as in play, the weapon is put away (a
+    // shot in flight ends, nothing is hit) and every object is as its record
+    // has it (what shots did is undone).
+    void setModeEdition(bool edition);
+    bool isModeEdition() const { return modeEdition; }
+
+    // Asked before any reload (F5, or the files changed): whether to go on.
+    // 'surDisque' tells a reload the files' change asked for.
+    using GardeRechargement = std::function<bool(bool surDisque)>;
+    void setGardeRechargement(GardeRechargement garde) { gardeRechargement = std::move(garde); }
+    // The map was just written by the program: the world as it stands is
+    // what its files hold (no reload for it; the player's block read is the
+    // one written).
+    void noterCarteEnregistree();
     Personnage *joueur() const { return monde_.joueur.get(); }
 
     // Starts both timers (20 ms tick, 1 s frame-rate report).
@@ -87,6 +106,7 @@ signals:
 
 private:
     void chargementMap();
+    bool recharger();
 
     // The player's values as the map gave them at the last load: a reload
     // keeps the player where it stands and looks unless they changed.
@@ -120,6 +140,8 @@ private:
     QTimer *timerJeu = nullptr;
     QTimer *timerFPS = nullptr;
     bool enPause = false;
+    bool modeEdition = false;
+    GardeRechargement gardeRechargement;
     int compteurCycles = 0;
     BlocJoueurLu blocJoueurLu;
     QFileSystemWatcher *surveillant = nullptr;

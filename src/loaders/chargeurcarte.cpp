@@ -294,7 +294,7 @@ void LecteurCarte::finObjet()
                                          isTextureUVmap, tronquerRepetition(repeatTextX),
                                          tronquerRepetition(repeatTextY));
     lectures.charger(*objet);
-    objet->setOrigineCarte(carte.monde.nbObjets());
+    objet->setOrigineCarte(carte.monde.nbObjets(), carte.monde.numeroTexte);
     carte.monde.objets.push_back(std::move(objet));
 }
 
@@ -345,6 +345,7 @@ Carte analyserCarte(const QByteArray &contenu)
     Carte carte;
     carte.fichierOuvert = true;
     carte.monde.texteCarte = contenu;
+    carte.monde.numeroTexte = Monde::nouveauNumeroTexte();
     Lectures lectures;
     lectures.nouvelleCarte();
     LecteurCarte lecteur(carte, lectures);
@@ -403,6 +404,7 @@ Carte lireCarte(QIODevice &source, Lectures &lectures)
         ligne.insert(ligne.end(), a, a + n);
     };
 
+    carte.monde.numeroTexte = Monde::nouveauNumeroTexte();
     LecteurCarte lecteur(carte, lectures);
     bool premierBloc = true;
     for (;;) {

@@ -108,3 +108,18 @@ bool Personnage::gererArme(Objet **objets, int nbObjets)
 
     return armeUtilisee;
 }
+
+void Personnage::rangerArme(Objet *projectile)
+{
+    enCharge = false;
+    entree.boutonDroit = false;
+    chargeArme = 0.0f;
+    armeUtilisee = false;
+    if (tirEnCours) {
+        tirEnCours = false;
+        compteurTir = 0;
+        if (projectile)
+            projectile->setIsVisible(false);
+        journal() << "Fin tir";
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,14 @@ struct Monde
     // The bytes of the map this world was read from: a save writes the
     // edits into them and keeps the rest as it is.
     QByteArray texteCarte;
+    // A number for that text, never given to another one: an object's
+    // origin (Objet::getOrigineCarte) is a place in the text of this number.
+    quint64 numeroTexte = 0;
+    static quint64 nouveauNumeroTexte()
+    {
+        static std::atomic<quint64> dernier{0};
+        return ++dernier;
+    }
 
     int nbObjets() const { return static_cast<int>(objets.size()); }
     // The object at place i, null out of range.

@@ -45,8 +45,15 @@ public:
     // of its "!FinObjet" among the blocks that built one, from 0; -1 for an
     // object the map's text does not have yet (added or copied in the
     // program).
+    // The origin holds for the map's text numbered 'texte' (Monde::numeroTexte)
+    // only: an object kept aside while another text was saved has none.
     int getOrigineCarte() const { return origineCarte; }
-    void setOrigineCarte(int origine) { origineCarte = origine; }
+    quint64 getTexteOrigine() const { return texteOrigine; }
+    void setOrigineCarte(int origine, quint64 texte = 0)
+    {
+        origineCarte = origine;
+        texteOrigine = texte;
+    }
     // A new object with this one's record under another name, sharing its
     // mesh's reading and its picture; never hit, with a number of its own.
     std::unique_ptr<Objet> copier(const QString &nouveauNom) const;
@@ -132,6 +139,7 @@ protected:
     quint64 numero = 0;
     FicheObjet fiche;
     int origineCarte = -1;
+    quint64 texteOrigine = 0;
     QString nomObjet;
     Vecteur position;
     Vecteur orientation;

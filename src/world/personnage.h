@@ -58,6 +58,9 @@ public:
 
     // Weapon (one tick); returns whether the weapon has been used.
     bool gererArme(Objet **objets, int nbObjets);
+    // The weapon put away: the charge drops to nothing and a shot in flight
+    // ends (the projectile hidden).
+    void rangerArme(Objet *projectile);
 
     // What plays the shot's sound: the game hands the file to the sound
     // output (jouerSonDuJeu); tests replace it. Without one, nothing plays.

@@ -1,0 +1,302 @@
+// Editing a world without a window: each step and its undo, a drag as one
+// step, the refusals, and a long random history undone to its start.
+#include "chargeurcarte.h"
+#include "edition.h"
+#include "lectures.h"
+#include "mondetest.h"
+#include "vecteurtest.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Everything of a world an edit may touch, and which object is which.
+struct Etat
+{
+    struct Entree
+    {
+        quint64 numero;
+        quint64 lecture;
+        qint64 image;
+        FicheObjet fiche;
+        Vecteur position;
+        bool visible;
+        bool collision;
+        Vecteur boite;
+        Vecteur orientation;
+        bool operator==(const Entree &b) const
+        {
+            return numero == b.numero && lecture == b.lecture && image == b.image && fiche == b.fiche &&
+                   memeVecteur(position, b.position) && visible == b.visible && collision == b.collision &&
+                   memeVecteur(boite, b.boite) && memeVecteur(orientation, b.orientation);
+        }
+    };
+    std::vector<Entree> objets;
+    FicheJoueur joueur;
+    float vitesse = 0;
+
+    static Etat de(const Monde &m)
+    {
+        Etat e;
+        for (const auto &o : m.objets)
+            e.objets.push_back({o->getNumero(), o->getNumeroLecture(), o->getImageTexture().cacheKey(),
+                                o->getFiche(), o->getPosition(), o->getIsVisible(), o->getPossedeCollisionBox(),
+                                o->getDiagCollisionBox(), o->getOrientation()});
+        e.joueur = m.joueur->getFicheJoueur();
+        e.vitesse = m.joueur->getVitesse();
+        return e;
+    }
+    bool operator==(const Etat &b) const
+    {
+        return objets == b.objets && joueur == b.joueur && memeReel(vitesse, b.vitesse);
+    }
+};
+
+using Operation = std::function<QString(Edition &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+
+class TestEdition : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dossier;
+    QString dossierAvant;
+    Lectures lectures;
+    Carte carte;
+    std::unique_ptr<Edition> edition;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dossier.isValid());
+        dossierAvant = QDir::currentPath();
+        mondetest::creerMonde(dossier.path());
+        mondetest::ecrireBoite(dossier.filePath(QStringLiteral("meshes/haute.obj")), 2, 3, 5);
+        QVERIFY(QDir::setCurrent(dossier.path()));
+    }
+    void cleanupTestCase() { QDir::setCurrent(dossierAvant); }
+
+    void init()
+    {
+        edition.reset();
+        carte = chargerCarte(QStringLiteral("listeObjetsMap.txt"), lectures);
+        QVERIFY(carte.monde.joueur);
+        QVERIFY(carte.monde.nbObjets() >= 3);
+        edition = std::make_unique<Edition>(carte.monde, lectures);
+    }
+
+    void pasEtRetour_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        auto fiche = [](Edition &e, int i, const std::function<void(FicheObjet &)> &changer) {
+            FicheObjet f = e.monde().objet(i)->getFiche();
+            changer(f);
+            return e.modifierFiche(i, f);
+        };
+        QTest::newRow("déplacer") << Operation([](Edition &e) { return e.deplacer(1, Vecteur(1, -2, 0.5f)); });
+        QTest::newRow("placer") << Operation([](Edition &e) { return e.placer(2, Vecteur(7, 8, 0)); });
+        QTest::newRow("tourner") << Operation([](Edition &e) { return e.tourner(1); });
+        QTest::newRow("nom") << Operation([=](Edition &e) {
+            return fiche(e, 1, [](FicheObjet &f) { f.nomObjet = QStringLiteral("autre"); });
+        });
+        QTest::newRow("boîte tournée") << Operation([=](Edition &e) {
+            return fiche(e, 2, [](FicheObjet &f) { f.rotation90degCollisionBox = !f.rotation90degCollisionBox; });
+        });
+        QTest::newRow("mesh") << Operation([=](Edition &e) {
+            return fiche(e, 1, [](FicheObjet &f) { f.fichierMesh = QStringLiteral("meshes/haute.obj"); });
+        });
+        QTest::newRow("image") << Operation([=](Edition &e) {
+            return fiche(e, 2, [](FicheObjet &f) { f.fichierTexture = QStringLiteral("pics/floor.png"); });
+        });
+        QTest::newRow("dupliquer") << Operation([](Edition &e) { return e.dupliquer(1); });
+        QTest::newRow("supprimer") << Operation([](Edition &e) { return e.supprimer(1); });
+        QTest::newRow("ajouter") << Operation([](Edition &e) {
+            return e.ajouter(QStringLiteral("meshes/haute.obj"), QStringLiteral("pics/floor.png"));
+        });
+        QTest::newRow("joueur") << Operation([](Edition &e) {
+            FicheJoueur f = e.monde().joueur->getFicheJoueur();
+            f.vitesseJoueur = 2.5f;
+            f.cibleCamera.z = 9;
+            return e.modifierJoueur(f);
+        });
+        QTest::newRow("départ") << Operation([](Edition &e) {
+            e.monde().joueur->setPosition(Vecteur(3, 4, 0));
+            return e.placerDepart();
+        });
+    }
+
+    // Each step changes the world; its undo gives back the world exactly,
+    // the same objects included; its redo gives back the edited one.
+    void pasEtRetour()
+    {
+        QFETCH(Operation, operation);
+        const Etat avant = Etat::de(carte.monde);
+        QCOMPARE(operation(*edition), QString());
+        QCOMPARE(edition->pile()->count(), 1);
+        QVERIFY(edition->estModifie());
+        const Etat apres = Etat::de(carte.monde);
+        QVERIFY(!(apres == avant));
+        edition->pile()->undo();
+        QVERIFY(Etat::de(carte.monde) == avant);
+        QVERIFY(!edition->estModifie());
+        edition->pile()->redo();
+        QVERIFY(Etat::de(carte.monde) == apres);
+    }
+
+    // A random history, undone to its start, gives the start back.
+    void histoireAuHasard_data()
+    {
+        QTest::addColumn<quint32>("graine");
+        for (quint32 g : {1u, 7u, 42u, 2026u})
+            QTest::newRow(qPrintable(QString::number(g))) << g;
+    }
+    void histoireAuHasard()
+    {
+        QFETCH(quint32, graine);
+        QRandomGenerator hasard(graine);
+        const Etat depart = Etat::de(carte.monde);
+        for (int pas = 0; pas < 60; ++pas) {
+            const int n = carte.monde.nbObjets();
+            const int i = hasard.bounded(n);
+            switch (hasard.bounded(7)) {
+            case 0: edition->deplacer(i, Vecteur(float(hasard.bounded(5)) - 2, 1, 0)); break;
+            case 1: edition->tourner(i); break;
+            case 2: edition->dupliquer(i); break;
+            case 3: edition->supprimer(i); break;
+            case 4: {
+                FicheObjet f = carte.monde.objet(i)->getFiche();
+                f.repeatTextX = hasard.bounded(4);
+                f.isVisible = !f.isVisible;
+                f.fichierMesh = hasard.bounded(2) ? QStringLiteral("meshes/haute.obj") : f.fichierMesh;
+                edition->modifierFiche(i, f);
+                break;
+            }
+            case 5: edition->ajouter(QStringLiteral("meshes/haute.obj"), QStringLiteral("pics/floor.png")); break;
+            case 6: {
+                edition->debutGlissement(i);
+                for (int k = 0; k < 3; ++k)
+                    edition->placer(i, Vecteur(float(k), float(pas), 0));
+                edition->finGlissement();
+                break;
+            }
+            }
+            if (hasard.bounded(5) == 0)
+                edition->pile()->undo();
+        }
+        while (edition->pile()->canUndo())
+            edition->pile()->undo();
+        QVERIFY(Etat::de(carte.monde) == depart);
+    }
+
+    // A drag in the minimap is one step, whatever the moves it made.
+    void glissementUnSeulPas()
+    {
+        const Vecteur depart = carte.monde.objet(1)->getFiche().position;
+        edition->debutGlissement(1);
+        for (int k = 1; k <= 5; ++k)
+            QCOMPARE(edition->placer(1, Vecteur(float(k), 2, 0)), QString());
+        edition->finGlissement();
+        QCOMPARE(edition->pile()->count(), 1);
+        QCOMPARE(carte.monde.objet(1)->getPosition().x, 5.0f);
+        QVERIFY(edition->pile()->undoText().contains(carte.monde.objet(1)->getNomObjet()));
+        edition->pile()->undo();
+        QVERIFY(memeVecteur(carte.monde.objet(1)->getPosition(), depart));
+    }
+
+    // R: a quarter turn more, 360 wrapping to 0, nothing else changed.
+    void tourner()
+    {
+        const FicheObjet avant = carte.monde.objet(1)->getFiche();
+        for (float attendu : {90.0f, 180.0f, 270.0f, 0.0f}) {
+            edition->tourner(1);
+            QCOMPARE(carte.monde.objet(1)->getFiche().orientation.z, attendu);
+        }
+        FicheObjet f = carte.monde.objet(1)->getFiche();
+        f.orientation.z = avant.orientation.z;
+        QVERIFY(f == avant);
+    }
+
+    void refus()
+    {
+        QVERIFY(edition->supprimer(0).contains(QStringLiteral("projectile")));
+        QCOMPARE(edition->pile()->count(), 0);
+        while (carte.monde.nbObjets() < regles::nbObjetsMax)
+            QCOMPARE(edition->dupliquer(1), QString());
+        QVERIFY(edition->dupliquer(1).contains(QStringLiteral("50")));
+        QVERIFY(edition->ajouter(QStringLiteral("meshes/haute.obj"), QStringLiteral("pics/floor.png"))
+                    .contains(QStringLiteral("50")));
+        QCOMPARE(carte.monde.nbObjets(), regles::nbObjetsMax);
+    }
+
+    void meshIllisibleRefuse()
+    {
+        const int n = carte.monde.nbObjets();
+        QVERIFY(edition->ajouter(QStringLiteral("meshes/absent.obj"), QStringLiteral("pics/floor.png"))
+                    .contains(QStringLiteral("absent.obj")));
+        QCOMPARE(carte.monde.nbObjets(), n);
+        QCOMPARE(edition->pile()->count(), 0);
+    }
+
+    // Copies are named nom_2, nom_3...; a copy of a copy too.
+    void nomsDesCopies()
+    {
+        const QString nom = carte.monde.objet(1)->getNomObjet();
+        edition->dupliquer(1);
+        QCOMPARE(carte.monde.objets.back()->getNomObjet(), nom + QStringLiteral("_2"));
+        QCOMPARE(edition->selection(), carte.monde.nbObjets() - 1);
+        edition->dupliquer(1);
+        QCOMPARE(carte.monde.objets.back()->getNomObjet(), nom + QStringLiteral("_3"));
+        edition->dupliquer(carte.monde.nbObjets() - 1);
+        QCOMPARE(carte.monde.objets.back()->getNomObjet(), nom + QStringLiteral("_4"));
+    }
+
+    // An added object stands on the ground in front of the player, its box
+    // the mesh's extent.
+    void ajoutDevantLeJoueur()
+    {
+        Personnage &j = *carte.monde.joueur;
+        QCOMPARE(edition->ajouter(QStringLiteral("meshes/haute.obj"), QStringLiteral("pics/floor.png")), QString());
+        const Objet &o = *carte.monde.objets.back();
+        QCOMPARE(o.getNomObjet(), QStringLiteral("haute"));
+        QVERIFY(memeVecteur(o.getFiche().diagCollisionBox, Vecteur(2, 3, 5)));
+        QCOMPARE(o.getPosition().z, 0.0f);
+        QVERIFY(o.getMeshCharge());
+        const Vecteur versObjet = o.getPosition() - j.getPosition();
+        QVERIFY(versObjet.x * j.getDirection().x + versObjet.y * j.getDirection().y > 0);
+    }
+
+    void axes_data()
+    {
+        QTest::addColumn<Vecteur>("direction");
+        QTest::addColumn<Vecteur>("devant");
+        QTest::addColumn<Vecteur>("gauche");
+        QTest::newRow("+x") << Vecteur(0.9f, 0.3f, -0.2f) << Vecteur(1, 0, 0) << Vecteur(0, 1, 0);
+        QTest::newRow("-x") << Vecteur(-0.9f, -0.3f, 0) << Vecteur(-1, 0, 0) << Vecteur(0, -1, 0);
+        QTest::newRow("+y") << Vecteur(0.2f, 0.7f, 0) << Vecteur(0, 1, 0) << Vecteur(-1, 0, 0);
+        QTest::newRow("-y") << Vecteur(0.2f, -0.7f, 0) << Vecteur(0, -1, 0) << Vecteur(1, 0, 0);
+        QTest::newRow("straight down") << Vecteur(0, 0, -1) << Vecteur(1, 0, 0) << Vecteur(0, 1, 0);
+    }
+    void axes()
+    {
+        QFETCH(Vecteur, direction);
+        QFETCH(Vecteur, devant);
+        QFETCH(Vecteur, gauche);
+        const Vecteur d = Edition::axeDevant(direction);
+        QVERIFY(memeVecteur(d, devant));
+        QVERIFY(memeVecteur(Edition::axeGauche(d), gauche));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEdition)
+#include "test_edition.moc"
