@@ -2,6 +2,7 @@
 // view and of the minimap, and the inactive screen.
 #include "openglwidget.h"
 
+#include "dessinedition.h"
 #include "regles.h"
 #include "imagegl.h"
 #include "journal.h"
@@ -19,6 +20,13 @@
 namespace {
 
 constexpr double pi = 3.141592653589793;
+
+// Both views' projection: a vertical field of 70 degrees on a 4:3 picture
+// whatever the view's size, near and far planes at 0.5 and 200.
+constexpr double champVertical = 70.0;
+constexpr double rapportImage = 4.0f / 3.0f;
+constexpr double planProche = 0.5;
+constexpr double planLointain = 200.0;
 
 // Nothing farther than this from the eye, measured in the ground plane, can
 // reach the screen: the far plane is at 200 and the frustum's corner rays
@@ -94,6 +102,7 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Mond
     : OpenGLWidget(parent, largeur, hauteur, monde.joueur.get(), positionVue_, cibleVue_, monde.tailleTerrainX,
                    monde.tailleTerrainY, monde.liste().data(), monde.nbObjets(), typeVue_, std::move(nom_), partage)
 {
+    mondeDonne = &monde;
 }
 
 OpenGLWidget::~OpenGLWidget() = default;
@@ -157,25 +166,61 @@ void OpenGLWidget::chargerTextures()
     textureWhisp = creerTexture(QLatin1String(regles::imagesVue[regles::ImageFeu]), true);
     textureVueInactive = creerTexture(QLatin1String(regles::imagesVue[regles::ImageVueInactive]), true);
 
-    const auto envoyer = [this](const Objet *o) {
-        if (o)
-            if (const GLuint texture = creerTextureObjet(*o, true))
-                texturesObjets.insert(o->getNumero(), texture);
-    };
     for (int i = 0; i < nbObjets; ++i)
-        envoyer(objets[i]);
-    envoyer(joueur);
+        envoyerTextureObjet(objets[i]);
+    envoyerTextureObjet(joueur);
+}
+
+void OpenGLWidget::envoyerTextureObjet(const Objet *o)
+{
+    if (!o)
+        return;
+    if (const GLuint texture = creerTextureObjet(*o, true)) {
+        texturesObjets.insert(o->getNumero(), texture);
+        imagesTextures.insert(o->getNumero(), o->getImageTextureGL().cacheKey());
+    }
+}
+
+// 1. A texture goes when no object of the view has its number any more, or
+//    when that object's picture is another one now (or none).
+// 2. Every object of the view without a texture gets one, if it has a
+//    picture.
+void OpenGLWidget::synchroniserTextures()
+{
+    QHash<quint64, const Objet *> presents;
+    for (int i = 0; i < nbObjets; ++i)
+        if (objets[i])
+            presents.insert(objets[i]->getNumero(), objets[i]);
+    if (joueur)
+        presents.insert(joueur->getNumero(), joueur);
+    // 1.
+    for (auto it = texturesObjets.begin(); it != texturesObjets.end();) {
+        const Objet *o = presents.value(it.key(), nullptr);
+        if (o && o->getTextureChargee() && o->getImageTextureGL().cacheKey() == imagesTextures.value(it.key())) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it.value());
+        imagesTextures.remove(it.key());
+        it = texturesObjets.erase(it);
+    }
+    // 2.
+    for (const Objet *o : std::as_const(presents))
+        if (!texturesObjets.contains(o->getNumero()))
+            envoyerTextureObjet(o);
 }
 
 void OpenGLWidget::libererMonde()
 {
     derniereImage.valide = false;  // its objects are going
+    mondeDonne = nullptr;
     if (!contexteInitialise)
         return;
     makeCurrent();
     for (const GLuint texture : std::as_const(texturesObjets))
         glDeleteTextures(1, &texture);
     texturesObjets.clear();
+    imagesTextures.clear();
 
     const GLuint propres[] = {textureMetalGun1, textureMetalGun2, textureFloor, textureWhisp,
                               textureVueInactive};
@@ -192,6 +237,7 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
 {
     const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
     derniereImage.valide = false;
+    mondeDonne = nullptr;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
@@ -220,6 +266,41 @@ void OpenGLWidget::changerMonde(const Monde &monde)
 {
     std::array<Objet *, regles::nbObjetsMax> liste = monde.liste();
     changerMonde(monde.joueur.get(), monde.tailleTerrainX, monde.tailleTerrainY, liste.data(), monde.nbObjets());
+    mondeDonne = &monde;
+}
+
+// 1. The list, the player and the terrain as the world has them now.
+// 2. In the context: the buffers follow the objects, the floor the
+//    terrain's size, the textures the objects and their pictures.
+// 3. A frame of what the world is now.
+void OpenGLWidget::objetsModifies()
+{
+    if (!mondeDonne)
+        return;
+    // 1.
+    const Monde &monde = *mondeDonne;
+    const bool memeSol = monde.tailleTerrainX == tailleTerrainX && monde.tailleTerrainY == tailleTerrainY;
+    derniereImage.valide = false;
+    joueur = monde.joueur.get();
+    tailleTerrainX = monde.tailleTerrainX;
+    tailleTerrainY = monde.tailleTerrainY;
+    objets = monde.liste();
+    nbObjets = std::clamp(monde.nbObjets(), 0, regles::nbObjetsMax);
+    if (!contexteInitialise)
+        return;  // initializeGL will upload them
+    // 2.
+    makeCurrent();
+    std::vector<const Objet *> tenus(objets.begin(), objets.begin() + nbObjets);
+    tenus.push_back(joueur);
+    QOpenGLContext *contexte = QOpenGLContext::currentContext();
+    cache->garder(tenus, contexte ? contexte->functions() : nullptr);
+    if (!memeSol && listeSol != 0) {
+        glDeleteLists(listeSol, 1);
+        listeSol = 0;
+    }
+    synchroniserTextures();
+    // 3.
+    updateGL();
 }
 
 std::array<GLuint, 5> OpenGLWidget::getTexturesPropres() const
@@ -233,7 +314,7 @@ void OpenGLWidget::resizeGL(int largeur, int hauteur)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // Both views are 4:3; the ratio does not follow the size.
-    gluPerspective(70.0, 4.0f / 3.0f, 0.5, 200.0);
+    gluPerspective(champVertical, rapportImage, planProche, planLointain);
     journal() << "+ Resize OpenGL de" << nom << ": OK";
 }
 
@@ -388,6 +469,8 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
         positionVue = regles::pointOeil(positionJoueur);
         cibleVue = cibleJoueur;
     }
+    derniereCamera = cameraPour(positionVue, cibleVue);
+    cameraNotee = true;
     gluLookAt(positionVue.x, positionVue.y, positionVue.z, cibleVue.x, cibleVue.y, cibleVue.z, 0.0,
               0.0, 1.0);
 
@@ -395,10 +478,77 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
     dessinerRepere();
     dessinerSol();
     dessinerObjets(etat);
+    if (modeEdition)
+        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue);
     if (typeVue == 1)
         dessinerMarqueurJoueur(etat);
     if (typeVue == 0)
         dessinerArme();
+}
+
+CameraVue OpenGLWidget::cameraPour(const Vecteur &oeil, const Vecteur &cible) const
+{
+    CameraVue camera;
+    camera.oeil = oeil;
+    camera.cible = cible;
+    camera.haut = Vecteur(0.0f, 0.0f, 1.0f);
+    camera.champVertical = champVertical;
+    camera.rapport = rapportImage;
+    camera.proche = planProche;
+    camera.loin = planLointain;
+    // The viewport is the whole view; the mouse's positions are in the
+    // same units.
+    camera.largeur = width();
+    camera.hauteur = height();
+    return camera;
+}
+
+CameraVue OpenGLWidget::cameraSuivante() const
+{
+    // As dessinerScene places it: the main view at the player's eye.
+    if (typeVue == 0)
+        return cameraPour(regles::pointOeil(joueur ? joueur->getPosition() : positionJoueur),
+                          joueur ? joueur->getCibleCamera() : cibleJoueur);
+    return cameraPour(positionVue, cibleVue);
+}
+
+CameraVue OpenGLWidget::getCamera() const
+{
+    return cameraNotee ? derniereCamera : cameraSuivante();
+}
+
+Rayon OpenGLWidget::rayonPixel(QPoint pixel) const
+{
+    return ::rayonPixel(getCamera(), pixel.x() + 0.5, pixel.y() + 0.5);
+}
+
+int OpenGLWidget::objetSousPixel(QPoint pixel) const
+{
+    if (!vueActive)
+        return -1;
+    return objetSousRayon(objets.data(), nbObjets, rayonPixel(pixel),
+                          modeEdition ? ModeVisee::Edition : ModeVisee::Dessine);
+}
+
+void OpenGLWidget::setEdition(bool valeur)
+{
+    if (valeur == modeEdition)
+        return;
+    terminerGlissement();
+    modeEdition = valeur;
+    updateGL();
+}
+
+void OpenGLWidget::setSelection(int indice)
+{
+    if (indice < 0)
+        indice = -1;
+    if (indice == selection)
+        return;
+    terminerGlissement();
+    selection = indice;
+    if (modeEdition)
+        updateGL();
 }
 
 void OpenGLWidget::dessinerLumieres(int angleLumiere)

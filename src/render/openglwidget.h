@@ -7,6 +7,7 @@
 #include "personnage.h"
 #include "regles.h"
 #include "vecteur.h"
+#include "visee.h"
 
 #include "vuegl.h"
 
@@ -96,8 +97,48 @@ public:
 
     // Mouse look (the main view only): lets go of every button held in the
     // view, as its release would (used when the window stops hearing the
-    // mouse).
+    // mouse); in edit mode, also ends a click or a drag under way (a drag
+    // with its finGlissement).
     void relacherBoutons();
+
+    // Edit mode. In it, each frame draws the collision boxes over the scene
+    // (see dessinerBoitesEdition; in the minimap the player's too, not in
+    // the main view, whose eye is inside it), the object at place
+    // 'selection' of the view's list (the world's order; -1: none) in a
+    // colour of its own, and the mouse also clicks and drags (see clic,
+    // glissement). Out of it the view is as in play. Either setter draws a
+    // frame when it changes something; a drag under way ends (with its
+    // finGlissement).
+    void setEdition(bool valeur);
+    bool isEdition() const { return modeEdition; }
+    void setSelection(int indice);
+    int getSelection() const { return selection; }
+
+    // Picking with the view's camera as its last frame of the scene drew it
+    // (before any frame, as the next one will draw it). The ray through the
+    // centre of a pixel of the view (widget coordinates, y downwards), from
+    // the near plane, of unit direction; and the place in the view's list
+    // of the object it meets first (see objetSousRayon: in edit mode an
+    // object not drawn counts by its collision box; the projectile only
+    // while visible), -1 for none, or when the view shows the inactive
+    // screen.
+    CameraVue getCamera() const;
+    Rayon rayonPixel(QPoint pixel) const;
+    int objetSousPixel(QPoint pixel) const;
+    // The ground point under the press that started the drag under way (or
+    // the last one), in the plane its glissement points lie in.
+    Vecteur getDepartGlissement() const { return departGlissement; }
+
+    // The world the view was given (the constructor or changerMonde taking
+    // a Monde) changed in place: objects added, removed, moved in the list,
+    // or their files read again. The view takes its list, player and
+    // terrain from it again; in its context, the textures of the objects
+    // gone or whose picture changed are deleted, those of the new or
+    // changed ones uploaded, the vertex buffers follow the objects (see
+    // CacheGL::garder); then a frame is drawn. Call it before any frame
+    // after such a change: until then the view points to the objects it
+    // had. Without a Monde (the other constructor) it does nothing.
+    void objetsModifies();
 
 signals:
     // A drag in the main view: the turn asked, press point minus current
@@ -105,6 +146,21 @@ signals:
     void regard(int dx, int dy);
     // The right button pressed in the main view (true), then released.
     void charge(bool enCharge);
+    // Edit mode only, in either view while it shows the scene: the left
+    // button pressed and released in the view without the view being
+    // turned in between (the main view: no non-zero regard; the minimap: no
+    // move farther than the platform's drag distance from the press), at
+    // the press point (widget coordinates).
+    void clic(QPoint positionDansLaVue);
+    // Edit mode only, in the minimap: a left press on the selected object
+    // (objetSousPixel gives it) starts a drag once the cursor goes farther
+    // than the drag distance; each move from then on gives the point under
+    // the cursor in the horizontal plane of the object's position (z = its
+    // z; where the line of sight does not meet that plane in front of the
+    // eye, z = 0; where neither, no signal), and the release finGlissement.
+    // A press on the selected object released before that is a clic.
+    void glissement(Vecteur pointAuSol);
+    void finGlissement();
 
 protected:
     void initializeGL() override;
@@ -123,6 +179,15 @@ private:
     void dessinerSol();
     void dessinerObjets(const EtatDessin &etat);
     void dessinerMarqueurJoueur(const EtatDessin &etat);
+    // The camera of a frame of the scene looking from oeil at cible, and the
+    // one the next frame will draw with.
+    CameraVue cameraPour(const Vecteur &oeil, const Vecteur &cible) const;
+    CameraVue cameraSuivante() const;
+    // Uploads an object's texture, keyed by its number, with its picture's
+    // key; and brings the textures of this context in line with the view's
+    // objects.
+    void envoyerTextureObjet(const Objet *o);
+    void synchroniserTextures();
     // What a frame for the screen moves on once it is drawn: light 0 turns
     // one degree and every hit object the view drew sinks one step.
     void avancerImage();
@@ -187,6 +252,27 @@ private:
     // object number.
     std::shared_ptr<CacheGL> cache;
     QHash<quint64, GLuint> texturesObjets;
+    // The key of the picture each texture was made from (QImage::cacheKey).
+    QHash<quint64, qint64> imagesTextures;
+    // The world the view was made from or given, for objetsModifies.
+    const Monde *mondeDonne = nullptr;
+
+    // Edit mode: the selection, the camera the last frame of the scene drew
+    // with, a left press that is still a click, and the drag of the selected
+    // object in the minimap.
+    void commencerClic(const QPoint &position);
+    bool pointAuSol(const QPoint &pixel, Vecteur &point) const;
+    void terminerGlissement();
+    bool modeEdition = false;
+    int selection = -1;
+    CameraVue derniereCamera;
+    bool cameraNotee = false;
+    bool clicEnCours = false;
+    QPoint pointClic;
+    bool surSelection = false;      // the press fell on the selected object (minimap)
+    bool glissementEnCours = false; // ... and the cursor went past the drag distance
+    float planGlissement = 0.0f;
+    Vecteur departGlissement;
 
     // Mouse look: whether the last press fell inside the view, where (in the
     // view's coordinates), whether the next move is the echo of the cursor
