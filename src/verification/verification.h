@@ -81,7 +81,7 @@ struct RapportMonde
     int nbObjets = 0;            // objects built from the map, the projectile included
     int nbFaces = 0;             // faces of every loaded mesh, the player's included
     bool joueurPresent = false;
-    Vecteur positionJoueur;
+    Vecteur positionJoueur;      // where the player starts and looks, as the map says
     Vecteur cibleCamera;
     QList<Refus> refus;
     QList<Avertissement> avertissements;
@@ -125,8 +125,9 @@ bool vueVerticale(const FicheJoueur &joueur);
 // check reports (verifierCarte goes through these).
 
 // The object at place indice (none out of range): a box that is not a box,
-// its picture rescaled (whichever object uses the file first), reaching out
-// of the area, the player starting in its box.
+// its picture rescaled (even when an object before it uses the same file: a
+// whole check tells a file once, under its first user), reaching out of the
+// area, the player starting in its box.
 QList<Avertissement> avertissementsObjet(const Monde &monde, int indice);
 // The player (none without one): a box that is not a box, its picture
 // rescaled, starting in an object's box (one warning for each, in the
