@@ -15,15 +15,7 @@ namespace {
 
 QString u(const char *texte) { return QString::fromUtf8(texte); }
 
-// A real as the log writes it (%g, 6 significant digits).
-QString reel(float v) { return Journal::formaterReel(double(v)); }
-
-QString point(const Vecteur &v)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(reel(v.x), reel(v.y), reel(v.z));
-}
-
-QString cite(const QString &texte) { return QLatin1Char('"') + texte + QLatin1Char('"'); }
+// Reals, points and names are written as the warnings write them (verification.h).
 
 QString pluriel(int n, const char *mot)
 {
@@ -33,7 +25,7 @@ QString pluriel(int n, const char *mot)
 // "objet "caisse"" or "joueur "Personnage"".
 QString quiEst(const QString &objet, bool estJoueur)
 {
-    return (estJoueur ? u("joueur ") : u("objet ")) + cite(objet);
+    return (estJoueur ? u("joueur ") : u("objet ")) + texteCite(objet);
 }
 
 QString causeMesh(const Refus &r)
@@ -67,19 +59,19 @@ QString ligneRefus(const Refus &r)
     switch (r.genre) {
     case Refus::Mesh:
         return u("Refusé : %1, mesh %2 non chargé (%3)")
-            .arg(quiEst(r.objet, r.estJoueur), cite(r.fichier), causeMesh(r));
+            .arg(quiEst(r.objet, r.estJoueur), texteCite(r.fichier), causeMesh(r));
     case Refus::Texture:
         return u("Refusé : %1, texture %2 non chargée (%3)")
-            .arg(quiEst(r.objet, r.estJoueur), cite(r.fichier), causeImage(r));
+            .arg(quiEst(r.objet, r.estJoueur), texteCite(r.fichier), causeImage(r));
     case Refus::BlocCarte:
         return u("Refusé : un bloc d'objet de la carte ne construit aucun objet (Erreur 01 : %1)")
             .arg(r.raison);
     case Refus::ImageVue:
-        return u("Refusé : image de la vue %1 non chargée (%2)").arg(cite(r.fichier), causeImage(r));
+        return u("Refusé : image de la vue %1 non chargée (%2)").arg(texteCite(r.fichier), causeImage(r));
     case Refus::ValeurCoupee:
         return u("Refusé : ligne %1 de la carte, la valeur de %2 est coupée à %3 octets et la fin de "
                  "la ligne n'est pas lue (ERREUR 01 : valeur trop longue)")
-            .arg(QString::number(r.ligne), cite(r.cle), QString::number(Carte::longueurValeurMax));
+            .arg(QString::number(r.ligne), texteCite(r.cle), QString::number(Carte::longueurValeurMax));
     case Refus::LectureInterrompue:
         return u("Refusé : la lecture de la carte s'est interrompue à la ligne %1, la suite de la "
                  "carte est perdue (ERREUR 01 : lecture du fichier map interrompue)")
@@ -90,50 +82,7 @@ QString ligneRefus(const Refus &r)
 
 QString ligneAvertissement(const Avertissement &a, const RapportMonde &rapport)
 {
-    const QString debut = u("Avertissement : ");
-    switch (a.genre) {
-    case Avertissement::JoueurDansUneBoite:
-        return debut + u("le joueur démarre dans la boîte de collision de l'objet %1 (de %2 à %3) : "
-                         "il ne peut ni avancer ni aller de côté, seule la marche arrière n'est pas bloquée")
-                           .arg(cite(a.objet), point(a.coinMin), point(a.coinMax));
-    case Avertissement::HorsDeLaZone: {
-        const QString zone = u("(x de 0 à %1, y de 0 à %2)")
-                                 .arg(reel(regles::limiteTerrain(rapport.tailleTerrainX)),
-                                      reel(regles::limiteTerrain(rapport.tailleTerrainY)));
-        const bool ponctuel = a.coinMin.x == a.coinMax.x && a.coinMin.y == a.coinMax.y
-            && a.coinMin.z == a.coinMax.z;
-        const QString etendue = ponctuel ? u("sa position %1 (il n'a pas de boîte de collision)").arg(point(a.coinMin))
-                                         : u("sa boîte va de %1 à %2").arg(point(a.coinMin), point(a.coinMax));
-        return debut + u("l'objet %1 sort de la zone où le joueur peut aller %2 : %3")
-                           .arg(cite(a.objet), zone, etendue);
-    }
-    case Avertissement::VueVerticale: {
-        const QString ou = a.surOeil ? u("est le point de l'œil du joueur (sa position + (1, 1, 6))")
-                                     : u("est à la verticale du joueur");
-        return debut + u("la cible de la caméra %1 %2 : la vue part à la verticale, et le joueur "
-                         "ne peut ni avancer ni aller de côté avant de tourner la vue à la souris")
-                           .arg(point(rapport.cibleCamera), ou);
-    }
-    case Avertissement::BoiteDegeneree: {
-        const QString de = a.estJoueur ? u("du joueur") : u("de l'objet %1").arg(cite(a.objet));
-        return debut + u("la boîte de collision %1 a une taille nulle ou négative %2 : ce n'est pas "
-                         "une boîte, la collision n'y suit pas l'objet")
-                           .arg(de, point(a.coinMax));
-    }
-    case Avertissement::ImageRedimensionnee: {
-        QString usage = u("image de la vue");
-        if (!a.objet.isEmpty())
-            usage = a.estJoueur ? u("texture du joueur") : u("texture de l'objet %1").arg(cite(a.objet));
-        return debut + u("l'image %1 (%2 x %3, %4) n'a pas des côtés en puissances de deux : "
-                         "OpenGL la recevra mise à l'échelle")
-                           .arg(cite(a.fichier), QString::number(a.largeur),
-                                QString::number(a.hauteur), usage);
-    }
-    case Avertissement::SonAbsent:
-        return debut + u("le son du tir %1 est introuvable ou illisible : les tirs seront muets")
-                           .arg(cite(a.fichier));
-    }
-    return QString();
+    return u("Avertissement : ") + texteAvertissement(a, rapport.tailleTerrainX, rapport.tailleTerrainY);
 }
 
 QString ligneResultat(const RapportMonde &rapport)
@@ -165,14 +114,14 @@ QString formaterResume(const RapportMonde &rapport, const QString &dossier)
     // 1. Where, and the map.
     l << u("Monde : %1").arg(dossier);
     if (!rapport.carteLue) {
-        l << u("Carte : %1 introuvable ou illisible dans ce dossier").arg(cite(rapport.fichierCarte));
+        l << u("Carte : %1 introuvable ou illisible dans ce dossier").arg(texteCite(rapport.fichierCarte));
         l << ligneResultat(rapport);
         return joindre(l);
     }
     l << u("Carte : %1, terrain %2 x %3 (le joueur va de 0 à %4 en x et de 0 à %5 en y)")
-             .arg(cite(rapport.fichierCarte), QString::number(rapport.tailleTerrainX),
-                  QString::number(rapport.tailleTerrainY), reel(regles::limiteTerrain(rapport.tailleTerrainX)),
-                  reel(regles::limiteTerrain(rapport.tailleTerrainY)));
+             .arg(texteCite(rapport.fichierCarte), QString::number(rapport.tailleTerrainX),
+                  QString::number(rapport.tailleTerrainY), texteReel(regles::limiteTerrain(rapport.tailleTerrainX)),
+                  texteReel(regles::limiteTerrain(rapport.tailleTerrainY)));
 
     // 2. Objects, refusals, faces.
     l << u("Objets lus : %1").arg(rapport.nbObjets);
@@ -184,7 +133,7 @@ QString formaterResume(const RapportMonde &rapport, const QString &dossier)
     // 3. The player.
     if (rapport.joueurPresent)
         l << u("Joueur : position %1, cible de la caméra %2")
-                 .arg(point(rapport.positionJoueur), point(rapport.cibleCamera));
+                 .arg(textePoint(rapport.positionJoueur), textePoint(rapport.cibleCamera));
     else
         l << u("Joueur : absent, la carte n'a aucune ligne « !FinJoueur »");
 

@@ -5,6 +5,7 @@
 
 #include "chargeurcarte.h"
 #include "journal.h"
+#include "monde.h"
 #include "objet.h"
 #include "personnage.h"
 
@@ -13,6 +14,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -53,24 +55,24 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
 
 // 2. A collision box that is not a box. The player's box always takes part
 // in the tests, an object's only when it has one.
-void avertirBoite(const Objet &o, bool estJoueur, RapportMonde &rapport)
+void avertirBoite(const QString &nom, bool estJoueur, bool compte, Vecteur boite,
+                  QList<Avertissement> &liste)
 {
-    if (!(estJoueur || o.getPossedeCollisionBox()) || !boiteDegeneree(o.getDiagCollisionBox()))
+    if (!compte || !boiteDegeneree(boite))
         return;
     Avertissement a;
     a.genre = Avertissement::BoiteDegeneree;
-    a.objet = o.getNomObjet();
+    a.objet = nom;
     a.estJoueur = estJoueur;
-    a.coinMax = o.getDiagCollisionBox();
-    rapport.avertissements.append(a);
+    a.coinMax = boite;
+    liste.append(a);
 }
 
-// 3. A texture OpenGL gets rescaled; each file once, under its first user.
-void avertirTexture(const Objet &o, bool estJoueur, QSet<QString> &vues, RapportMonde &rapport)
+// 3. The picture an object uses, when OpenGL gets it rescaled.
+void avertirTexture(const Objet &o, const QString &fichier, bool estJoueur, QList<Avertissement> &liste)
 {
-    if (!o.getTextureChargee() || vues.contains(o.getFichierTexture()))
+    if (!o.getTextureChargee())
         return;
-    vues.insert(o.getFichierTexture());
     const QImage &image = o.getImageTexture();
     if (estPuissanceDeDeux(image.width()) && estPuissanceDeDeux(image.height()))
         return;
@@ -78,28 +80,96 @@ void avertirTexture(const Objet &o, bool estJoueur, QSet<QString> &vues, Rapport
     a.genre = Avertissement::ImageRedimensionnee;
     a.objet = o.getNomObjet();
     a.estJoueur = estJoueur;
-    a.fichier = o.getFichierTexture();
+    a.fichier = fichier;
     a.largeur = image.width();
     a.hauteur = image.height();
-    rapport.avertissements.append(a);
+    liste.append(a);
 }
 
 // The span an object occupies for the area check: its collision box, or its
 // position alone when it has none.
-void etendue(const Objet &o, Vecteur &coinMin, Vecteur &coinMax)
+void etendue(const FicheObjet &f, Vecteur &coinMin, Vecteur &coinMax)
 {
-    coinMin = o.getPosition();
-    coinMax = o.getPosition();
-    if (!o.getPossedeCollisionBox())
+    coinMin = f.position;
+    coinMax = f.position;
+    if (!f.possedeCollisionBox)
         return;
-    const Vecteur extremite = o.getPosition() + o.getDiagCollisionBox();
+    const Vecteur extremite = f.position + boiteSelonFiche(f.diagCollisionBox, f.rotation90degCollisionBox);
     coinMin = Vecteur(std::fmin(coinMin.x, extremite.x), std::fmin(coinMin.y, extremite.y),
                       std::fmin(coinMin.z, extremite.z));
     coinMax = Vecteur(std::fmax(coinMax.x, extremite.x), std::fmax(coinMax.y, extremite.y),
                       std::fmax(coinMax.z, extremite.z));
 }
 
-// 4. What the map loader did not take, from its records. A file it could not
+// 4. An object reaching out of the area the player can stand in.
+void avertirZone(const FicheObjet &f, const Monde &monde, QList<Avertissement> &liste)
+{
+    Vecteur coinMin, coinMax;
+    etendue(f, coinMin, coinMax);
+    if (!sortDeLaZone(coinMin, coinMax, monde.tailleTerrainX, monde.tailleTerrainY))
+        return;
+    Avertissement a;
+    a.genre = Avertissement::HorsDeLaZone;
+    a.objet = f.nomObjet;
+    a.coinMin = coinMin;
+    a.coinMax = coinMax;
+    liste.append(a);
+}
+
+// 5. The player starting in an object's box; the warning names the box.
+void avertirJoueurDans(const FicheJoueur &joueur, const FicheObjet &f, QList<Avertissement> &liste)
+{
+    if (!joueurDansLaBoite(joueur, f))
+        return;
+    Avertissement a;
+    a.genre = Avertissement::JoueurDansUneBoite;
+    a.objet = f.nomObjet;
+    a.coinMin = f.position;
+    a.coinMax = f.position + boiteSelonFiche(f.diagCollisionBox, f.rotation90degCollisionBox);
+    liste.append(a);
+}
+
+// 6. The player's view starting vertical.
+void avertirVueVerticale(const FicheJoueur &joueur, QList<Avertissement> &liste)
+{
+    if (!vueVerticale(joueur))
+        return;
+    Avertissement a;
+    a.genre = Avertissement::VueVerticale;
+    const Vecteur oeil = regles::pointOeil(joueur.position);
+    const Vecteur cible = joueur.cibleCamera;
+    a.surOeil = cible.x == oeil.x && cible.y == oeil.y && cible.z == oeil.z;
+    a.coinMin = oeil;
+    a.coinMax = cible;
+    liste.append(a);
+}
+
+// What an object is warned about on its own, the player aside: 2, 3, 4.
+QList<Avertissement> avertissementsPropres(const Monde &monde, const Objet &o)
+{
+    const FicheObjet &f = o.getFiche();
+    QList<Avertissement> liste;
+    avertirBoite(f.nomObjet, false, f.possedeCollisionBox,
+                 boiteSelonFiche(f.diagCollisionBox, f.rotation90degCollisionBox), liste);
+    avertirTexture(o, f.fichierTexture, false, liste);
+    avertirZone(f, monde, liste);
+    return liste;
+}
+
+// A whole check tells a rescaled picture once, under the first object that
+// uses it: the warnings of one object go into the report but for a picture
+// already told, and its picture is told from now on.
+void garderAvertissements(const QList<Avertissement> &liste, const Objet &o, const QString &fichierTexture,
+                          QSet<QString> &vues, RapportMonde &rapport)
+{
+    for (const Avertissement &a : liste)
+        if (a.genre != Avertissement::ImageRedimensionnee || !vues.contains(a.fichier))
+            rapport.avertissements.append(a);
+    if (o.getTextureChargee())
+        vues.insert(fichierTexture);
+}
+
+// What the map loader did not take, from its records. A file it could not
 // read at all is not one: the report tells it as a map not read.
 void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
 {
@@ -188,73 +258,97 @@ bool vueVerticale(const Personnage &joueur)
     return d.x == 0.0f && d.y == 0.0f && d.z != 0.0f;
 }
 
+Vecteur boiteSelonFiche(Vecteur diagCollisionBox, bool rotation90degCollisionBox)
+{
+    if (rotation90degCollisionBox)
+        std::swap(diagCollisionBox.x, diagCollisionBox.y);
+    return diagCollisionBox;
+}
+
+bool joueurDansLaBoite(const FicheJoueur &joueur, const FicheObjet &objet)
+{
+    return objet.possedeCollisionBox
+        && Personnage::collisionBoites(joueur.position,
+                                       boiteSelonFiche(joueur.diagCollisionBox, joueur.rotation90degCollisionBox),
+                                       objet.position,
+                                       boiteSelonFiche(objet.diagCollisionBox, objet.rotation90degCollisionBox));
+}
+
+bool vueVerticale(const FicheJoueur &joueur)
+{
+    // The direction the player starts with is the one its constructor
+    // computes from these values; no file is read.
+    const Personnage depart(joueur.isVisible, joueur.position, joueur.cibleCamera, joueur.orientation,
+                            joueur.possedeCollisionBox, joueur.diagCollisionBox,
+                            joueur.rotation90degCollisionBox, joueur.vitesseJoueur, joueur.sensivity,
+                            QString(), QString(), joueur.isTextureUVmap);
+    return vueVerticale(depart);
+}
+
 RapportMonde verifierCarte(const Carte &carte)
 {
+    const Monde &monde = carte.monde;
     RapportMonde rapport;
-    rapport.tailleTerrainX = carte.monde.tailleTerrainX;
-    rapport.tailleTerrainY = carte.monde.tailleTerrainY;
-    rapport.nbObjets = carte.monde.nbObjets();
+    rapport.tailleTerrainX = monde.tailleTerrainX;
+    rapport.tailleTerrainY = monde.tailleTerrainY;
+    rapport.nbObjets = monde.nbObjets();
     QSet<QString> texturesVues;
 
-    // 1. Each object in map order: refusals, its faces, its box, its texture,
-    // and whether it reaches out of the area the player can stand in.
-    for (int i = 0; i < carte.monde.nbObjets(); ++i) {
-        const Objet *o = carte.monde.objet(i);
+    // 1. Each object in map order: refusals, its faces, then what it is
+    // warned about on its own (its box, its texture, the area).
+    for (int i = 0; i < monde.nbObjets(); ++i) {
+        const Objet *o = monde.objet(i);
         if (!o)
             continue;
         refusDeLObjet(*o, false, rapport);
         if (o->getMeshCharge())
             rapport.nbFaces += o->getNbFaces();
-        avertirBoite(*o, false, rapport);
-        avertirTexture(*o, false, texturesVues, rapport);
-        Vecteur coinMin, coinMax;
-        etendue(*o, coinMin, coinMax);
-        if (sortDeLaZone(coinMin, coinMax, carte.monde.tailleTerrainX, carte.monde.tailleTerrainY)) {
-            Avertissement a;
-            a.genre = Avertissement::HorsDeLaZone;
-            a.objet = o->getNomObjet();
-            a.coinMin = coinMin;
-            a.coinMax = coinMax;
-            rapport.avertissements.append(a);
-        }
+        garderAvertissements(avertissementsPropres(monde, *o), *o, o->getFiche().fichierTexture,
+                             texturesVues, rapport);
     }
 
-    // 2. The player: the same for its mesh, texture and box, then where it
-    // starts and where it looks.
-    const Personnage *joueur = carte.monde.joueur.get();
+    // 2. The player: its refusals and faces, then its warnings: its box, its
+    // texture, the boxes it starts in, where it looks.
+    const Personnage *joueur = monde.joueur.get();
     if (!joueur)
         return rapport;
+    const FicheJoueur &fiche = joueur->getFicheJoueur();
     rapport.joueurPresent = true;
-    rapport.positionJoueur = joueur->getPosition();
-    rapport.cibleCamera = joueur->getCibleCamera();
+    rapport.positionJoueur = fiche.position;
+    rapport.cibleCamera = fiche.cibleCamera;
     refusDeLObjet(*joueur, true, rapport);
     if (joueur->getMeshCharge())
         rapport.nbFaces += joueur->getNbFaces();
-    avertirBoite(*joueur, true, rapport);
-    avertirTexture(*joueur, true, texturesVues, rapport);
-
-    for (int i = 0; i < carte.monde.nbObjets(); ++i) {
-        const Objet *o = carte.monde.objet(i);
-        if (!o || !joueurDansLaBoite(*joueur, *o))
-            continue;
-        Avertissement a;
-        a.genre = Avertissement::JoueurDansUneBoite;
-        a.objet = o->getNomObjet();
-        a.coinMin = o->getPosition();
-        a.coinMax = o->getPosition() + o->getDiagCollisionBox();
-        rapport.avertissements.append(a);
-    }
-
-    if (vueVerticale(*joueur)) {
-        Avertissement a;
-        a.genre = Avertissement::VueVerticale;
-        const Vecteur oeil = regles::pointOeil(joueur->getPosition());
-        const Vecteur cible = joueur->getCibleCamera();
-        a.surOeil = cible.x == oeil.x && cible.y == oeil.y && cible.z == oeil.z;
-        a.coinMin = oeil;
-        rapport.avertissements.append(a);
-    }
+    garderAvertissements(avertissementsJoueur(monde), *joueur, fiche.fichierTexture, texturesVues, rapport);
     return rapport;
+}
+
+QList<Avertissement> avertissementsObjet(const Monde &monde, int indice)
+{
+    const Objet *o = monde.objet(indice);
+    if (!o)
+        return {};
+    QList<Avertissement> liste = avertissementsPropres(monde, *o);
+    if (const Personnage *joueur = monde.joueur.get())
+        avertirJoueurDans(joueur->getFicheJoueur(), o->getFiche(), liste);
+    return liste;
+}
+
+QList<Avertissement> avertissementsJoueur(const Monde &monde)
+{
+    const Personnage *joueur = monde.joueur.get();
+    if (!joueur)
+        return {};
+    const FicheJoueur &fiche = joueur->getFicheJoueur();
+    QList<Avertissement> liste;
+    avertirBoite(joueur->getNomObjet(), true, true,
+                 boiteSelonFiche(fiche.diagCollisionBox, fiche.rotation90degCollisionBox), liste);
+    avertirTexture(*joueur, fiche.fichierTexture, true, liste);
+    for (int i = 0; i < monde.nbObjets(); ++i)
+        if (const Objet *o = monde.objet(i))
+            avertirJoueurDans(fiche, o->getFiche(), liste);
+    avertirVueVerticale(fiche, liste);
+    return liste;
 }
 
 void verifierFichiersVue(RapportMonde &rapport)

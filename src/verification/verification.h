@@ -12,6 +12,9 @@ class Objet;
 class QIODevice;
 class Personnage;
 struct Carte;
+struct FicheJoueur;
+struct FicheObjet;
+struct Monde;
 
 // Something of the world the program reads and will not use: an object it
 // will not draw, a map block it does not build, a part of the map it does not
@@ -49,7 +52,8 @@ struct Avertissement
         HorsDeLaZone,          // objet: an object reaching outside the area the player can
                                // stand in; coinMin, coinMax: its box (its position when it has none)
         VueVerticale,          // the camera target lies straight above or below the player:
-                               // sur l'oeil when it is the eye point itself
+                               // sur l'oeil when it is the eye point itself; coinMin: the eye,
+                               // coinMax: the camera target
         BoiteDegeneree,        // objet: a collision box with a size <= 0 on an axis; coinMax: the size
         ImageRedimensionnee,   // fichier: a picture whose sides are not powers of two;
                                // largeur, hauteur: its size; objet: the first object using it
@@ -77,7 +81,7 @@ struct RapportMonde
     int nbObjets = 0;            // objects built from the map, the projectile included
     int nbFaces = 0;             // faces of every loaded mesh, the player's included
     bool joueurPresent = false;
-    Vecteur positionJoueur;
+    Vecteur positionJoueur;      // where the player starts and looks, as the map says
     Vecteur cibleCamera;
     QList<Refus> refus;
     QList<Avertissement> avertissements;
@@ -106,6 +110,45 @@ bool boiteDegeneree(Vecteur taille);
 // The player's view starts straight up or down: no step forward or sideways
 // moves it until the mouse turns the view.
 bool vueVerticale(const Personnage &joueur);
+
+// The same rules read from the map's records (FicheObjet, FicheJoueur): the
+// place and box the map gives, the player where it starts, whatever the game
+// did since. A box's x and y sizes are swapped by its quarter turn, as the
+// game swaps them.
+Vecteur boiteSelonFiche(Vecteur diagCollisionBox, bool rotation90degCollisionBox);
+bool joueurDansLaBoite(const FicheJoueur &joueur, const FicheObjet &objet);
+bool vueVerticale(const FicheJoueur &joueur);
+
+// --- The warnings of one object or of the player -----------------------------
+// What the checker warns about an object or the player of a world, from
+// their records; what a world maker editing the world sees, and what a whole
+// check reports (verifierCarte goes through these).
+
+// The object at place indice (none out of range): a box that is not a box,
+// its picture rescaled (even when an object before it uses the same file: a
+// whole check tells a file once, under its first user), reaching out of the
+// area, the player starting in its box.
+QList<Avertissement> avertissementsObjet(const Monde &monde, int indice);
+// The player (none without one): a box that is not a box, its picture
+// rescaled, starting in an object's box (one warning for each, in the
+// world's order, naming it), a view that starts vertical.
+QList<Avertissement> avertissementsJoueur(const Monde &monde);
+
+// --- Texts -----------------------------------------------------------------
+
+// A real as the log writes it (%g, 6 significant digits), a point "(x, y, z)",
+// a name between double quotes.
+QString texteReel(float v);
+QString textePoint(const Vecteur &v);
+QString texteCite(const QString &texte);
+// The French sentence of a warning, without the "Avertissement : " that the
+// summary puts before it; the terrain's size gives the area of HorsDeLaZone.
+// Every name from the world is filled in by a single arg() call: a name
+// holding "%1" is not filled in again.
+QString texteAvertissement(const Avertissement &a, int tailleTerrainX, int tailleTerrainY);
+// The sentences of several warnings, in their order.
+QStringList textesAvertissements(const QList<Avertissement> &avertissements, int tailleTerrainX,
+                                 int tailleTerrainY);
 
 // --- Whole checks ----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 // vertical, which pictures OpenGL rescales; and what a whole check reports.
 #include "capturejournal.h"
 #include "chargeurcarte.h"
+#include "monde.h"
 #include "mondetest.h"
 #include "outils.h"
 #include "personnage.h"
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -56,6 +58,55 @@ int compter(const RapportMonde &r, Avertissement::Genre genre)
     return n;
 }
 
+// The small world of the warnings' tables, terrain 10 x 10 (the player
+// stands in 0..40 x 0..40): a projectile out of the way, the objects given,
+// and a player at 'depart' with a box 'diagJoueur' looking at 'cible'. An
+// object's or the player's picture of the given size stands for its loaded
+// texture (none when the size is empty).
+std::unique_ptr<Objet> objetDuTest(const QString &nom, Vecteur position, Vecteur diag, bool collision = true,
+                                   bool rotation90 = false, QSize image = QSize())
+{
+    auto o = std::make_unique<Objet>(true, position, Vecteur(), collision, diag, rotation90, nom, QString(),
+                                     QStringLiteral("textures/") + nom + QStringLiteral(".png"), false, 1, 1);
+    if (!image.isEmpty()) {
+        QImage img(image, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        o->poserTexture(img, true, false);
+    }
+    return o;
+}
+
+struct MondeDuTest
+{
+    Monde monde;
+    MondeDuTest(Vecteur depart, Vecteur cible, Vecteur diagJoueur = Vecteur(2, 2, 7), QSize imageJoueur = QSize())
+    {
+        monde.tailleTerrainX = 10;
+        monde.tailleTerrainY = 10;
+        monde.objets.push_back(objetDuTest(QStringLiteral("projectile"), Vecteur(0, 0, -20), Vecteur(1, 1, 1), false));
+        monde.joueur = std::make_unique<Personnage>(true, depart, cible, Vecteur(), true, diagJoueur, false, 1.0f,
+                                                    0.2f, QString(), QStringLiteral("textures/joueur.png"), false);
+        if (!imageJoueur.isEmpty()) {
+            QImage img(imageJoueur, QImage::Format_RGB32);
+            img.fill(Qt::gray);
+            monde.joueur->poserTexture(img, true, false);
+        }
+    }
+    Objet *ajouter(std::unique_ptr<Objet> o)
+    {
+        monde.objets.push_back(std::move(o));
+        return monde.objets.back().get();
+    }
+};
+
+QList<int> genres(const QList<Avertissement> &liste)
+{
+    QList<int> g;
+    for (const Avertissement &a : liste)
+        g << int(a.genre);
+    return g;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Vecteur)
@@ -82,6 +133,12 @@ private slots:
     void carteLueEnPartie();
     void fichiersVue_data();
     void fichiersVue();
+    void avertissementsObjet_data();
+    void avertissementsObjet();
+    void avertissementsJoueur_data();
+    void avertissementsJoueur();
+    void avertissementsSelonLaFiche();
+    void memeTexteQueLeResume();
 };
 
 void TestVerification::estPuissanceDeDeux_data()
@@ -402,6 +459,189 @@ void TestVerification::fichiersVue()
         QCOMPARE(r.avertissements.first().fichier, fichier);
         QVERIFY(journal.lignes().isEmpty());
     }
+}
+
+void TestVerification::avertissementsObjet_data()
+{
+    // One crate beside the projectile; the player at (10, 10, 0), its box
+    // up to (12, 12, 7), looking level.
+    QTest::addColumn<Vecteur>("position");
+    QTest::addColumn<Vecteur>("diag");
+    QTest::addColumn<bool>("collision");
+    QTest::addColumn<bool>("rotation90");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QList<int>>("attendus");
+    const QSize carree(64, 32);
+    QTest::newRow("caisse sans probleme") << Vecteur(20, 20, 0) << Vecteur(3, 3, 3) << true << false << carree
+                                          << QList<int>();
+    QTest::newRow("depasse la zone") << Vecteur(39, 20, 0) << Vecteur(3, 3, 3) << true << false << carree
+                                     << QList<int>{Avertissement::HorsDeLaZone};
+    QTest::newRow("hors zone sans boite") << Vecteur(50, 5, 0) << Vecteur(3, 3, 3) << false << false << carree
+                                          << QList<int>{Avertissement::HorsDeLaZone};
+    QTest::newRow("boite plate") << Vecteur(20, 20, 0) << Vecteur(3, 3, 0) << true << false << carree
+                                 << QList<int>{Avertissement::BoiteDegeneree};
+    QTest::newRow("boite plate mais sans collision") << Vecteur(20, 20, 0) << Vecteur(3, 3, 0) << false << false
+                                                     << carree << QList<int>();
+    QTest::newRow("le joueur demarre dedans") << Vecteur(11, 11, 0) << Vecteur(3, 3, 3) << true << false << carree
+                                              << QList<int>{Avertissement::JoueurDansUneBoite};
+    // Turned a quarter turn, 1 x 4 becomes 4 x 1: 8..12 in x reaches the player.
+    QTest::newRow("quart de tour sur le joueur") << Vecteur(8, 11, 0) << Vecteur(1, 4, 3) << true << true << carree
+                                                 << QList<int>{Avertissement::JoueurDansUneBoite};
+    QTest::newRow("meme boite sans quart de tour") << Vecteur(8, 11, 0) << Vecteur(1, 4, 3) << true << false
+                                                   << carree << QList<int>();
+    QTest::newRow("image 48 x 32") << Vecteur(20, 20, 0) << Vecteur(3, 3, 3) << true << false << QSize(48, 32)
+                                   << QList<int>{Avertissement::ImageRedimensionnee};
+    QTest::newRow("texture non chargee") << Vecteur(20, 20, 0) << Vecteur(3, 3, 3) << true << false << QSize()
+                                         << QList<int>();
+    QTest::newRow("tout a la fois") << Vecteur(11, 11, 0) << Vecteur(30, 3, -1) << true << false << QSize(48, 32)
+                                    << QList<int>{Avertissement::BoiteDegeneree, Avertissement::ImageRedimensionnee,
+                                                  Avertissement::HorsDeLaZone};
+}
+
+void TestVerification::avertissementsObjet()
+{
+    QFETCH(Vecteur, position);
+    QFETCH(Vecteur, diag);
+    QFETCH(bool, collision);
+    QFETCH(bool, rotation90);
+    QFETCH(QSize, image);
+    QFETCH(QList<int>, attendus);
+    MondeDuTest m(Vecteur(10, 10, 0), Vecteur(12, 11, 5));
+    m.ajouter(objetDuTest(QStringLiteral("caisse"), position, diag, collision, rotation90, image));
+
+    const QList<Avertissement> liste = ::avertissementsObjet(m.monde, 1);
+    QCOMPARE(genres(liste), attendus);
+    for (const Avertissement &a : liste) {
+        QCOMPARE(a.objet, QStringLiteral("caisse"));
+        QVERIFY(!a.estJoueur);
+    }
+    // The projectile is out of everyone's way; no object past the last.
+    QVERIFY(::avertissementsObjet(m.monde, 0).isEmpty());
+    QVERIFY(::avertissementsObjet(m.monde, 2).isEmpty());
+    QVERIFY(::avertissementsObjet(m.monde, -1).isEmpty());
+}
+
+void TestVerification::avertissementsJoueur_data()
+{
+    // Crates A (11..14) and B (9..11) around (10, 10, 0).
+    QTest::addColumn<Vecteur>("depart");
+    QTest::addColumn<Vecteur>("cible");
+    QTest::addColumn<Vecteur>("diagJoueur");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QList<int>>("attendus");
+    QTest::addColumn<QStringList>("objets");
+    QTest::newRow("loin de tout") << Vecteur(30, 30, 0) << Vecteur(32, 31, 5) << Vecteur(2, 2, 7) << QSize()
+                                  << QList<int>() << QStringList();
+    QTest::newRow("dans deux boites") << Vecteur(10, 10, 0) << Vecteur(12, 11, 5) << Vecteur(2, 2, 7) << QSize()
+                                      << QList<int>{Avertissement::JoueurDansUneBoite, Avertissement::JoueurDansUneBoite}
+                                      << QStringList{QStringLiteral("caisse A"), QStringLiteral("caisse B")};
+    QTest::newRow("cible sur l'oeil") << Vecteur(30, 30, 0) << Vecteur(31, 31, 6) << Vecteur(2, 2, 7) << QSize()
+                                      << QList<int>{Avertissement::VueVerticale} << QStringList(QString());
+    QTest::newRow("cible droit dessous") << Vecteur(30, 30, 0) << Vecteur(31, 31, -2) << Vecteur(2, 2, 7) << QSize()
+                                         << QList<int>{Avertissement::VueVerticale} << QStringList(QString());
+    QTest::newRow("boite du joueur plate") << Vecteur(30, 30, 0) << Vecteur(32, 31, 5) << Vecteur(2, 2, 0) << QSize()
+                                           << QList<int>{Avertissement::BoiteDegeneree}
+                                           << QStringList(QStringLiteral("Personnage"));
+    QTest::newRow("texture du joueur 48 x 32") << Vecteur(30, 30, 0) << Vecteur(32, 31, 5) << Vecteur(2, 2, 7)
+                                               << QSize(48, 32) << QList<int>{Avertissement::ImageRedimensionnee}
+                                               << QStringList(QStringLiteral("Personnage"));
+}
+
+void TestVerification::avertissementsJoueur()
+{
+    QFETCH(Vecteur, depart);
+    QFETCH(Vecteur, cible);
+    QFETCH(Vecteur, diagJoueur);
+    QFETCH(QSize, image);
+    QFETCH(QList<int>, attendus);
+    QFETCH(QStringList, objets);
+    MondeDuTest m(depart, cible, diagJoueur, image);
+    m.ajouter(objetDuTest(QStringLiteral("caisse A"), Vecteur(11, 11, 0), Vecteur(3, 3, 3)));
+    m.ajouter(objetDuTest(QStringLiteral("caisse B"), Vecteur(9, 9, 0), Vecteur(2, 2, 2)));
+
+    const QList<Avertissement> liste = ::avertissementsJoueur(m.monde);
+    QCOMPARE(genres(liste), attendus);
+    QStringList noms;
+    for (const Avertissement &a : liste)
+        noms << a.objet;
+    QCOMPARE(noms, objets);
+    // A vertical view's sentence names the camera target the map gives.
+    for (const Avertissement &a : liste)
+        if (a.genre == Avertissement::VueVerticale)
+            QVERIFY2(texteAvertissement(a, 10, 10).contains(textePoint(cible)),
+                     qPrintable(texteAvertissement(a, 10, 10)));
+
+    // Without a player, nothing.
+    m.monde.joueur.reset();
+    QVERIFY(::avertissementsJoueur(m.monde).isEmpty());
+}
+
+void TestVerification::avertissementsSelonLaFiche()
+{
+    // What the game did (an object moved onto the player, the player walked
+    // into a box) is not what the map says: the records are what is warned
+    // about, and an edit of a record is seen at once.
+    MondeDuTest m(Vecteur(10, 10, 0), Vecteur(12, 11, 5));
+    Objet *caisse = m.ajouter(objetDuTest(QStringLiteral("caisse"), Vecteur(20, 20, 0), Vecteur(3, 3, 3)));
+    caisse->setPosition(Vecteur(10, 10, 0));
+    m.monde.joueur->setPosition(Vecteur(21, 21, 0));
+    QVERIFY(::avertissementsObjet(m.monde, 1).isEmpty());
+    QVERIFY(::avertissementsJoueur(m.monde).isEmpty());
+
+    FicheObjet surLeJoueur = caisse->getFiche();
+    surLeJoueur.position = Vecteur(11, 11, 0);
+    caisse->poserFiche(surLeJoueur);
+    QCOMPARE(genres(::avertissementsObjet(m.monde, 1)), QList<int>{Avertissement::JoueurDansUneBoite});
+    FicheObjet ailleurs = surLeJoueur;
+    ailleurs.position = Vecteur(20, 20, 0);
+    caisse->poserFiche(ailleurs);
+    QVERIFY(::avertissementsObjet(m.monde, 1).isEmpty());
+
+    FicheJoueur departDansLaCaisse = m.monde.joueur->getFicheJoueur();
+    departDansLaCaisse.position = Vecteur(19, 19, 0);
+    m.monde.joueur->poserFicheJoueur(departDansLaCaisse);
+    QCOMPARE(genres(::avertissementsJoueur(m.monde)), QList<int>{Avertissement::JoueurDansUneBoite});
+    QCOMPARE(genres(::avertissementsObjet(m.monde, 1)), QList<int>{Avertissement::JoueurDansUneBoite});
+}
+
+void TestVerification::memeTexteQueLeResume()
+{
+    // A whole check of a world and the warnings of its objects and player
+    // one by one give the same sentences (a picture told once in the whole
+    // check, under its first user).
+    QTemporaryDir dossier;
+    DossierCourant ici(dossier.path());
+    mondetest::ecrireBoite(QStringLiteral("meshes/caisse.obj"), 3, 3, 3);
+    mondetest::ecrireTexture(QStringLiteral("textures/large.png"), Qt::green, 48);
+    mondetest::BlocJoueur joueur;
+    joueur.mesh = QStringLiteral("meshes/caisse.obj");
+    joueur.texture = QStringLiteral("textures/large.png");
+    joueur.cible[0] = 11;
+    joueur.cible[1] = 11;
+    joueur.cible[2] = 6;
+    mondetest::Bloc plate = bloc(QStringLiteral("plate"), 11, 11, QStringLiteral("textures/large.png"));
+    plate.diag[2] = 0;
+    mondetest::Bloc dehors = bloc(QStringLiteral("dehors"), 39, 5, QStringLiteral("textures/large.png"));
+    dehors.diag[0] = 3;
+    const QByteArray texte = mondetest::carte(
+        10, 10, {bloc(QStringLiteral("projectile"), 0, 0, QStringLiteral("textures/large.png")), plate, dehors}, joueur);
+
+    CaptureJournal journal;
+    Carte carte = analyserCarte(texte);
+    const RapportMonde r = verifierCarte(carte);
+
+    QList<Avertissement> unParUn;
+    for (int i = 0; i < carte.monde.nbObjets(); ++i)
+        unParUn += ::avertissementsObjet(carte.monde, i);
+    unParUn += ::avertissementsJoueur(carte.monde);
+    const QStringList phrases = textesAvertissements(unParUn, 10, 10);
+    const QStringList duRapport = textesAvertissements(r.avertissements, r.tailleTerrainX, r.tailleTerrainY);
+    QVERIFY(!duRapport.isEmpty());
+    for (const QString &p : duRapport)
+        QVERIFY2(phrases.contains(p), qPrintable(p));
+    QCOMPARE(compter(r, Avertissement::ImageRedimensionnee), 1);
+    QVERIFY(compter(r, Avertissement::VueVerticale) == 1 && compter(r, Avertissement::HorsDeLaZone) == 1
+            && compter(r, Avertissement::BoiteDegeneree) == 1);
 }
 
 QTEST_GUILESS_MAIN(TestVerification)
