@@ -398,6 +398,9 @@ private:
     bool ecrireNouveaux(Edition &e);
     bool ecrireJoueurAjoute(Edition &e);
 
+    // The text of a value (false, with erreur set, when it has none), the
+    // line of a key, a value put in place of a line's.
+    bool texteValeur(const Valeur &v, const QString &quoi, QByteArray &octets);
     bool poser(Edition &e, int ligne, const Valeur &v, const QString &quoi);
     bool ligneCle(int champ, const Valeur &v, const QString &quoi, QByteArray &ligne);
     QString quoiObjet(int indiceModele, int champ) const;
@@ -474,14 +477,20 @@ QString Ecrivain::quoiJoueur(int champ) const
     return QString::fromUtf8("%1 du joueur").arg(QString::fromLatin1(nomCle(champ)));
 }
 
+bool Ecrivain::texteValeur(const Valeur &v, const QString &quoi, QByteArray &octets)
+{
+    const QString raison = ecrireValeur(v, octets);
+    if (raison.isEmpty())
+        return true;
+    erreur = QString::fromUtf8("La valeur %1 ne peut pas s'écrire dans la carte : %2.").arg(quoi, raison);
+    return false;
+}
+
 bool Ecrivain::ligneCle(int champ, const Valeur &v, const QString &quoi, QByteArray &ligne)
 {
     QByteArray octets;
-    const QString raison = ecrireValeur(v, octets);
-    if (!raison.isEmpty()) {
-        erreur = QString::fromUtf8("La valeur %1 ne peut pas s'écrire dans la carte : %2.").arg(quoi, raison);
+    if (!texteValeur(v, quoi, octets))
         return false;
-    }
     ligne = nomCle(champ) + '=' + octets;
     return true;
 }
@@ -489,11 +498,8 @@ bool Ecrivain::ligneCle(int champ, const Valeur &v, const QString &quoi, QByteAr
 bool Ecrivain::poser(Edition &e, int ligne, const Valeur &v, const QString &quoi)
 {
     QByteArray octets;
-    const QString raison = ecrireValeur(v, octets);
-    if (!raison.isEmpty()) {
-        erreur = QString::fromUtf8("La valeur %1 ne peut pas s'écrire dans la carte : %2.").arg(quoi, raison);
+    if (!texteValeur(v, quoi, octets))
         return false;
-    }
     e.remplacee[static_cast<std::size_t>(ligne)] = 1;
     e.valeurs[static_cast<std::size_t>(ligne)] = octets;
     return true;

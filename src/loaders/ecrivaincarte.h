@@ -20,10 +20,13 @@ struct TexteCarte
 // in order, and the player's FicheJoueur) written into the text it was read
 // from (monde.texteCarte). The lines of the values that changed change and
 // every other byte stays: comments, blank lines, key order, line ends,
-// refused blocks. A value line that other blocks inherit is left to them:
-// the block that changes it is written out in full instead. Deleted objects'
-// blocks go, objects added in the program come as new blocks at the end.
-// A world without text gets a complete map. The text is read back (values
+// refused blocks. A value line that other blocks (or the player) take too
+// does not change for one of them alone: that block is written in full,
+// its 18 keys in force from lines of its own, and so is every block that
+// would read differently. The player's changed values go on their lines
+// where only the player takes them, else on lines just before its
+// "!FinJoueur". Deleted objects' blocks go; objects added in the program
+// come as new blocks at the end. A world without text gets a complete map. The text is read back (values
 // only, no file) before it is returned: it gives exactly the world's
 // records, or erreur says why it cannot be written (a name holding "=",
 // a number that is not finite, more than 50 objects). No file is touched.

@@ -214,6 +214,13 @@ FicheObjet ficheCaisse(const QString &nom, float x)
     return f;
 }
 
+// A number in [0, n) (n counts the items of a list, whatever its type).
+template <typename N>
+int unParmi(QRandomGenerator &g, N n)
+{
+    return g.bounded(static_cast<int>(n));
+}
+
 // Random values of the kinds a user gives.
 float reelAuHasard(QRandomGenerator &g)
 {
@@ -243,7 +250,7 @@ QString texteAuHasard(QRandomGenerator &g)
     QString t;
     const int n = g.bounded(5);
     for (int i = 0; i < n; ++i)
-        t += morceaux[g.bounded(morceaux.size())];
+        t += morceaux[unParmi(g, morceaux.size())];
     return t;
 }
 
@@ -300,7 +307,7 @@ void editerAuHasard(Monde &monde, quint32 graine)
             const int n = 1 + g.bounded(4);
             const int objet = g.bounded(monde.nbObjets());
             for (int i = 0; i < n; ++i) {
-                const QString &cle = clesObjet[g.bounded(clesObjet.size())];
+                const QString &cle = clesObjet[unParmi(g, clesObjet.size())];
                 editer(monde, objet, cle, valeurAuHasard(g, cle));
             }
         } else if (genre < 7 && monde.nbObjets() > 1) {
@@ -308,14 +315,14 @@ void editerAuHasard(Monde &monde, quint32 graine)
         } else if (genre < 8 && monde.nbObjets() < regles::nbObjetsMax) {
             FicheObjet f = ficheCaisse(QStringLiteral("ajout_%1").arg(e), reelAuHasard(g));
             for (int i = g.bounded(4); i > 0; --i) {
-                const QString &cle = clesObjet[g.bounded(clesObjet.size())];
+                const QString &cle = clesObjet[unParmi(g, clesObjet.size())];
                 poserValeur(f, cle, valeurAuHasard(g, cle));
             }
             monde.objets.push_back(nouvelObjet(f));
         } else if (monde.joueur) {
             const int n = 1 + g.bounded(5);
             for (int i = 0; i < n; ++i) {
-                const QString &cle = clesJoueur[g.bounded(clesJoueur.size())];
+                const QString &cle = clesJoueur[unParmi(g, clesJoueur.size())];
                 editer(monde, -1, cle, valeurAuHasard(g, cle));
             }
         } else {
@@ -344,15 +351,15 @@ QByteArray carteAuHasard(quint32 graine)
         case 1: return "1.50";
         default: break;
         }
-        if (v.type() == QVariant::Bool)
+        if (v.userType() == QMetaType::Bool)
             return v.toBool() ? "1" : "0";
-        if (v.type() == QVariant::Int)
+        if (v.userType() == QMetaType::Int)
             return QByteArray::number(v.toInt());
-        if (v.type() == QVariant::String)
+        if (v.userType() == QMetaType::QString)
             return v.toString().toUtf8();
         return texteReelCarte(v.toFloat());
     };
-    auto cleCompteeAuHasard = [&] { return clesObjet[g.bounded(clesObjet.size())]; };
+    auto cleCompteeAuHasard = [&] { return clesObjet[unParmi(g, clesObjet.size())]; };
     static const int nbParams[] = {18, 18, 18, 0, 5, 17, 19, 25};
     int n = nbParams[g.bounded(8)];
     ligne("# carte au hasard " + QByteArray::number(graine));
@@ -382,9 +389,9 @@ QByteArray carteAuHasard(quint32 graine)
             if (g.bounded(6) != 0)
                 cles << cle;
         while (cles.size() > compte)
-            cles.removeAt(g.bounded(cles.size()));
+            cles.removeAt(unParmi(g, cles.size()));
         while (cles.size() < compte)
-            cles.insert(g.bounded(cles.size() + 1), cleCompteeAuHasard());
+            cles.insert(unParmi(g, cles.size() + 1), cleCompteeAuHasard());
         for (const QString &cle : cles)
             ligne(cle.toLatin1() + '=' + valeur(cle));
         ligne("!FinObjet");
@@ -392,7 +399,7 @@ QByteArray carteAuHasard(quint32 graine)
             ligne("!FinObjet");
         if (g.bounded(10) == 0) {
             for (int i = g.bounded(6); i > 0; --i) {
-                const QString cle = clesJoueur[g.bounded(clesJoueur.size())];
+                const QString cle = clesJoueur[unParmi(g, clesJoueur.size())];
                 ligne(cle.toLatin1() + '=' + valeur(cle));
             }
             ligne("!FinJoueur");
@@ -626,7 +633,7 @@ void TestEcrivainCarte::remplacementEnPlace()
     QFETCH(QByteArray, avant);
     QFETCH(QByteArray, apres);
     const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/") + carte));
-    QCOMPARE(octets.count(avant), 1);
+    QCOMPARE(static_cast<int>(octets.count(avant)), 1);
     Carte lue = relire(octets);
     editer(lue.monde, objet, cle, valeur);
     QByteArray attendu = octets;
@@ -733,12 +740,12 @@ void TestEcrivainCarte::autresNbParamParObjet()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(refusDeCompte(relire(texte)), 0);
-    QCOMPARE(texte.count("nbParamParObjet="), 1);
+    QCOMPARE(static_cast<int>(texte.count("nbParamParObjet=")), 1);
 
     // The new block, from the end of the player's block.
     const QList<QByteArray> lignes = texte.mid(texte.lastIndexOf("!FinJoueur")).split('\n');
-    const int nouvelObjet = lignes.indexOf("!NouvelObjet");
-    const int finObjet = lignes.indexOf("!FinObjet");
+    const int nouvelObjet = static_cast<int>(lignes.indexOf("!NouvelObjet"));
+    const int finObjet = static_cast<int>(lignes.indexOf("!FinObjet"));
     QCOMPARE(nouvelObjet - 1, std::max(0, 18 - nbParam));
     QCOMPARE(finObjet - nouvelObjet - 1, nbParam);
 }
@@ -927,7 +934,7 @@ void TestEcrivainCarte::enregistrementGardeLAncienne()
     QVERIFY(r.ok());
     QCOMPARE(lireFichier(chemin), QByteArray("troisieme\n"));
     QCOMPARE(lireFichier(chemin + QLatin1Char('~')), QByteArray("nouvelle\r\n"));
-    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(static_cast<int>(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size()), 2);
 }
 
 // A first save makes no copy.
@@ -1001,7 +1008,9 @@ void TestEcrivainCarte::enregistrementImpossible()
     QVERIFY2(r.erreur.startsWith(QStringLiteral("Impossible d'enregistrer la carte listeObjetsMap.txt : ")),
              qPrintable(r.erreur));
     QCOMPARE(etat(), avant);
-    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Enregistrement de la carte")).size(), 1);
+    QCOMPARE(static_cast<int>(
+        capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Enregistrement de la carte")).size()),
+             1);
     QVERIFY(capture.lignesCommencantPar(QStringLiteral("+ Enregistrement")).isEmpty());
 }
 
