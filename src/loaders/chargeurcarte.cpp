@@ -2,6 +2,7 @@
 
 #include "journal.h"
 #include "nombres.h"
+#include "reglescarte.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,113 +23,9 @@
 
 namespace {
 
-enum class Cle {
-    TailleTerrainX,
-    TailleTerrainY,
-    NbParamParObjet,
-    NouvelObjet,
-    NomObjet,
-    IsVisible,
-    PosX,
-    PosY,
-    PosZ,
-    OrientationX,
-    OrientationY,
-    OrientationZ,
-    PossedeCollisionBox,
-    DiagCollisionBoxX,
-    DiagCollisionBoxY,
-    DiagCollisionBoxZ,
-    Rotation90degCollisionBox,
-    FichierMesh,
-    FichierTexture,
-    IsTextureUVmap,
-    RepeatTextX,
-    RepeatTextY,
-    CibleCameraX,
-    CibleCameraY,
-    CibleCameraZ,
-    VitesseJoueur,
-    Sensivity,
-    FinObjet,
-    FinJoueur
-};
+using namespace reglescarte;
 
-struct EntreeCle
-{
-    std::string_view nom;
-    Cle cle;
-    bool comptee; // adds one to compteurParam
-};
-
-constexpr EntreeCle tableCles[] = {
-    {"tailleTerrainX", Cle::TailleTerrainX, false},
-    {"tailleTerrainY", Cle::TailleTerrainY, false},
-    {"nbParamParObjet", Cle::NbParamParObjet, false},
-    {"!NouvelObjet", Cle::NouvelObjet, false},
-    {"nomObjet", Cle::NomObjet, true},
-    {"isVisible", Cle::IsVisible, true},
-    {"posX", Cle::PosX, true},
-    {"posY", Cle::PosY, true},
-    {"posZ", Cle::PosZ, true},
-    {"orientationX", Cle::OrientationX, true},
-    {"orientationY", Cle::OrientationY, true},
-    {"orientationZ", Cle::OrientationZ, true},
-    {"possedeCollisionBox", Cle::PossedeCollisionBox, true},
-    {"diagCollisionBoxX", Cle::DiagCollisionBoxX, true},
-    {"diagCollisionBoxY", Cle::DiagCollisionBoxY, true},
-    {"diagCollisionBoxZ", Cle::DiagCollisionBoxZ, true},
-    {"rotation90degCollisionBox", Cle::Rotation90degCollisionBox, true},
-    {"fichierMesh", Cle::FichierMesh, true},
-    {"fichierTexture", Cle::FichierTexture, true},
-    {"isTextureUVmap", Cle::IsTextureUVmap, true},
-    {"repeatTextX", Cle::RepeatTextX, true},
-    {"repeatTextY", Cle::RepeatTextY, true},
-    {"cibleCameraX", Cle::CibleCameraX, false},
-    {"cibleCameraY", Cle::CibleCameraY, false},
-    {"cibleCameraZ", Cle::CibleCameraZ, false},
-    {"vitesseJoueur", Cle::VitesseJoueur, false},
-    {"sensivity", Cle::Sensivity, false},
-    {"!FinObjet", Cle::FinObjet, false},
-    {"!FinJoueur", Cle::FinJoueur, false},
-};
-
-const EntreeCle *trouverCle(std::string_view cle)
-{
-    for (const EntreeCle &e : tableCles)
-        if (e.nom == cle)
-            return &e;
-    return nullptr;
-}
-
-// The markers, whose value is not read.
-bool estMarqueur(Cle cle)
-{
-    return cle == Cle::NouvelObjet || cle == Cle::FinObjet || cle == Cle::FinJoueur;
-}
-
-// A real of the map as a float. Texts that QString::toFloat still turns into
-// a value that is not finite ("nan", "inf", an overflow like "1e39") count as
-// not a number: 0, so that no position, angle or speed starts as NaN or inf.
-float reelFini(const char *debut, const char *fin)
-{
-    const float v = lireReel(debut, fin);
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-// A repeat count truncated toward zero, first clamped to the range of int
-// (NaN gives 0), so the conversion is always defined.
-int tronquerRepetition(float valeur)
-{
-    if (std::isnan(valeur))
-        return 0;
-    const double d = valeur;
-    if (d >= 2147483648.0)
-        return std::numeric_limits<int>::max();
-    if (d <= -2147483648.0)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
+static_assert(Carte::longueurValeurMax == reglescarte::longueurValeurMax, "one limit for the loader and its rules");
 
 // Why the loader refuses something, as its log line and its record say it.
 const char *const texteNombreParametres = "nombre parametre incorrect";
@@ -183,102 +80,40 @@ private:
     bool tailleXLue = false;
     bool tailleYLue = false;
 
-    int compteurParam = 0;
-    int nbParamParObjet = 0;
-    bool isVisible = false;
-    bool possedeCollisionBox = false;
-    bool rotation90degCollisionBox = false;
-    bool isTextureUVmap = false;
-    QString nomObjet;
-    QString fichierMesh;
-    QString fichierTexture;
-    float repeatTextX = 0.0f;
-    float repeatTextY = 0.0f;
-    float vitesseJoueur = 0.0f;
-    float sensivity = 0.0f;
-    Vecteur position;
-    Vecteur orientation;
-    Vecteur diagCollisionBox;
-    Vecteur cibleCamera;
+    ValeursCourantes valeurs;
 };
 
 void LecteurCarte::lireLigne(const char *debut, const char *fin)
 {
     ++numeroLigne;
-    if (fin > debut && fin[-1] == '\r')
-        --fin;
-    if (debut < fin && *debut == '#')
+    const LigneCarte ligne = couperLigne(debut, fin);
+    if (!ligne.entree)
         return;
+    // Markers ignore their value: nothing of theirs is lost.
+    if (ligne.coupee && !estMarqueur(ligne.entree->cle))
+        refuser(carte, RefusCarte::ValeurCoupee, numeroLigne,
+                QString::fromLatin1(ligne.entree->nom.data(), static_cast<int>(ligne.entree->nom.size())),
+                texteValeurCoupee());
 
-    const std::size_t longueur = static_cast<std::size_t>(fin - debut);
-    const char *egal = static_cast<const char *>(std::memchr(debut, '=', longueur));
-    const char *finCle = egal ? egal : fin;
-    const EntreeCle *entree = trouverCle(std::string_view(debut, static_cast<std::size_t>(finCle - debut)));
-    if (!entree)
-        return;
-
-    // Field 2: up to the next '=' or the end; absent (no '=') reads as empty.
-    const char *v = finCle;
-    const char *finV = finCle;
-    if (egal) {
-        v = egal + 1;
-        const char *egal2 = static_cast<const char *>(std::memchr(v, '=', static_cast<std::size_t>(fin - v)));
-        finV = egal2 ? egal2 : fin;
-        if (finV - v > Carte::longueurValeurMax) {
-            finV = v + Carte::longueurValeurMax;
-            // Markers ignore their value: nothing of theirs is lost.
-            if (!estMarqueur(entree->cle))
-                refuser(carte, RefusCarte::ValeurCoupee, numeroLigne,
-                        QString::fromLatin1(entree->nom.data(), static_cast<int>(entree->nom.size())),
-                        texteValeurCoupee());
-        }
-    }
-    auto entier = [&] { return lireEntier(v, finV); };
-    auto drapeau = [&] { return lireEntier(v, finV) != 0; };
-    auto reel = [&] { return reelFini(v, finV); };
-    auto texte = [&] { return QString::fromLocal8Bit(v, static_cast<int>(finV - v)); };
-
-    if (entree->comptee)
-        ++compteurParam;
-
-    switch (entree->cle) {
-    case Cle::TailleTerrainX: carte.monde.tailleTerrainX = entier(); tailleXLue = true; break;
-    case Cle::TailleTerrainY: carte.monde.tailleTerrainY = entier(); tailleYLue = true; break;
-    case Cle::NbParamParObjet: nbParamParObjet = entier(); break;
-    case Cle::NouvelObjet: compteurParam = 0; break;
-    case Cle::NomObjet: nomObjet = texte(); break;
-    case Cle::IsVisible: isVisible = drapeau(); break;
-    case Cle::PosX: position.x = reel(); break;
-    case Cle::PosY: position.y = reel(); break;
-    case Cle::PosZ: position.z = reel(); break;
-    case Cle::OrientationX: orientation.x = reel(); break;
-    case Cle::OrientationY: orientation.y = reel(); break;
-    case Cle::OrientationZ: orientation.z = reel(); break;
-    case Cle::PossedeCollisionBox: possedeCollisionBox = drapeau(); break;
-    case Cle::DiagCollisionBoxX: diagCollisionBox.x = reel(); break;
-    case Cle::DiagCollisionBoxY: diagCollisionBox.y = reel(); break;
-    case Cle::DiagCollisionBoxZ: diagCollisionBox.z = reel(); break;
-    case Cle::Rotation90degCollisionBox: rotation90degCollisionBox = drapeau(); break;
-    case Cle::FichierMesh: fichierMesh = texte(); break;
-    case Cle::FichierTexture: fichierTexture = texte(); break;
-    case Cle::IsTextureUVmap: isTextureUVmap = drapeau(); break;
-    // Kept raw: the clamp at construction handles what is not finite.
-    case Cle::RepeatTextX: repeatTextX = lireReel(v, finV); break;
-    case Cle::RepeatTextY: repeatTextY = lireReel(v, finV); break;
-    case Cle::CibleCameraX: cibleCamera.x = reel(); break;
-    case Cle::CibleCameraY: cibleCamera.y = reel(); break;
-    case Cle::CibleCameraZ: cibleCamera.z = reel(); break;
-    case Cle::VitesseJoueur: vitesseJoueur = reel(); break;
-    case Cle::Sensivity: sensivity = reel(); break;
+    switch (ligne.entree->cle) {
+    case Cle::TailleTerrainX:
+        carte.monde.tailleTerrainX = lireEntier(ligne.valeur, ligne.finValeur);
+        tailleXLue = true;
+        break;
+    case Cle::TailleTerrainY:
+        carte.monde.tailleTerrainY = lireEntier(ligne.valeur, ligne.finValeur);
+        tailleYLue = true;
+        break;
     case Cle::FinObjet: finObjet(); break;
     case Cle::FinJoueur: finJoueur(); break;
+    default: valeurs.lire(ligne); break;
     }
 }
 
 void LecteurCarte::finObjet()
 {
     // compteurParam keeps its value: only "!NouvelObjet" resets it.
-    if (compteurParam != nbParamParObjet) {
+    if (!valeurs.compteJuste()) {
         refuser(carte, RefusCarte::NombreParametres, numeroLigne, QString(),
                 QString::fromUtf8(texteNombreParametres));
         return;
@@ -289,10 +124,11 @@ void LecteurCarte::finObjet()
                 QString::fromUtf8(texteNombreMaximum));
         return;
     }
-    auto objet = std::make_unique<Objet>(isVisible, position, orientation, possedeCollisionBox, diagCollisionBox,
-                                         rotation90degCollisionBox, nomObjet, fichierMesh, fichierTexture,
-                                         isTextureUVmap, tronquerRepetition(repeatTextX),
-                                         tronquerRepetition(repeatTextY));
+    const ValeursCourantes &v = valeurs;
+    auto objet = std::make_unique<Objet>(v.isVisible, v.position, v.orientation, v.possedeCollisionBox,
+                                         v.diagCollisionBox, v.rotation90degCollisionBox, v.nomObjet,
+                                         v.fichierMesh, v.fichierTexture, v.isTextureUVmap,
+                                         tronquerRepetition(v.repeatTextX), tronquerRepetition(v.repeatTextY));
     lectures.charger(*objet);
     objet->setOrigineCarte(carte.monde.nbObjets(), carte.monde.numeroTexte);
     carte.monde.objets.push_back(std::move(objet));
@@ -301,10 +137,11 @@ void LecteurCarte::finObjet()
 void LecteurCarte::finJoueur()
 {
     // A later player replaces the earlier one, which nothing else holds yet.
-    auto nouveau = std::make_unique<Personnage>(isVisible, position, cibleCamera, orientation,
-                                                possedeCollisionBox, diagCollisionBox,
-                                                rotation90degCollisionBox, vitesseJoueur, sensivity,
-                                                fichierMesh, fichierTexture, isTextureUVmap);
+    const ValeursCourantes &v = valeurs;
+    auto nouveau = std::make_unique<Personnage>(v.isVisible, v.position, v.cibleCamera, v.orientation,
+                                                v.possedeCollisionBox, v.diagCollisionBox,
+                                                v.rotation90degCollisionBox, v.vitesseJoueur, v.sensivity,
+                                                v.fichierMesh, v.fichierTexture, v.isTextureUVmap);
     lectures.charger(*nouveau);
     carte.monde.joueur = std::move(nouveau);
 }
