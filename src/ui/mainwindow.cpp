@@ -67,6 +67,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     brancherSouris();
     brancherJeu();
     preparerRechargement();
+    construireEdition();
 
     // 3.
     journal() << "+ Chargement fenetre principale : OK";
@@ -151,7 +152,7 @@ void MainWindow::construireMenus()
     auto *actionQuitter = new QAction(QStringLiteral("&Quitter"), this);
     actionQuitter->setObjectName(QStringLiteral("actionQuitter"));
     menuFichier->addAction(actionQuitter);
-    connect(actionQuitter, SIGNAL(triggered()), qApp, SLOT(quit()));
+    connect(actionQuitter, &QAction::triggered, this, &MainWindow::quitter);
 
     QMenu *menuEdition = menuBar()->addMenu(QStringLiteral("&Edition"));
     menuEdition->setObjectName(QStringLiteral("menuEdition"));
@@ -215,6 +216,7 @@ void MainWindow::construirePanneau()
     boutonQuitter->setObjectName(QStringLiteral("boutonQuitter"));
 
     auto *colonne = new QVBoxLayout();
+    colonnePanneau = colonne;
     for (QWidget *w : {static_cast<QWidget *>(minicarte), static_cast<QWidget *>(caseMinicarte),
                        static_cast<QWidget *>(labelVitesse), static_cast<QWidget *>(barreVitesse),
                        static_cast<QWidget *>(labelVie), static_cast<QWidget *>(barreVie),
@@ -239,5 +241,5 @@ void MainWindow::construirePanneau()
     labelValeurFPS->setVisible(true);
 
     boutonQuitter->setFocusPolicy(Qt::NoFocus);
-    connect(boutonQuitter, SIGNAL(clicked()), qApp, SLOT(quit()));
+    connect(boutonQuitter, &QPushButton::clicked, this, &MainWindow::quitter);
 }

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QDialog;
@@ -15,8 +16,11 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QVBoxLayout;
 class QAction;
 class QDateTime;
+class Edition;
+class PanneauEdition;
 
 // The program's window: it makes the game, shows its two views and the side
 // panel, and connects them to it. The game (Jeu) owns the world, the tick and
@@ -66,7 +70,31 @@ public:
     // the date and time, with -2, -3... when that name is taken.
     static QString cheminCapture(const QString &dossier, const QDateTime &moment);
 
+    // Editing the world in place (the "Mode édition" action, E).
+    Edition *getEdition() const { return edition; }
+    bool modeEdition() const;
+    void setModeEdition(bool active);
+    PanneauEdition *getPanneauEdition() const { return panneauEdition; }
+    // Ctrl+S: writes the world's map; false, with the message shown, when it
+    // could not be written (the edits stay).
+    bool enregistrerCarte();
+    // Whether unsaved edits may go (there are none, or the user saved them
+    // or chose to lose them); 'raison' says what would lose them.
+    bool accepterPerteEdits(const QString &raison);
+
+    // What the user answers when unsaved edits would be lost, and where a
+    // message for the user goes; a question box and a message box unless
+    // set (the tests answer for the user).
+    enum class Choix { Enregistrer, NePasEnregistrer, Annuler };
+    void setQuestion(std::function<Choix(const QString &raison)> q) { question = std::move(q); }
+    void setAvertissement(std::function<void(const QString &message)> a) { avertissement = std::move(a); }
+
+    // Quits, once unsaved edits are saved or let go.
+    void quitter();
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool suivant) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -101,6 +129,17 @@ private:
     // Reload (F5, the menu) and screenshots (F12).
     void preparerRechargement();
     void montrerEchecRechargement(const QString &message);
+    // Editing.
+    void construireEdition();
+    void mettreTitre();
+    void montrerEdition();
+    void signaler(const QString &erreur);
+    void rendreLeClavier();
+    bool toucheEdition(QKeyEvent *event);
+    void ajouterObjet();
+    void dupliquerObjet();
+    void supprimerObjet();
+    void avertirUtilisateur(const QString &message);
 
     Jeu *jeu = nullptr;
     QWidget *widgetCentral = nullptr;
@@ -123,6 +162,21 @@ private:
     bool repriseApresDialogue = false;
     QAction *actionRecharger = nullptr;
     QAction *actionCapture = nullptr;
+    bool donneesAffichees = true;
+    QVBoxLayout *colonnePanneau = nullptr;
+    Edition *edition = nullptr;
+    PanneauEdition *panneauEdition = nullptr;
+    QAction *actionModeEdition = nullptr;
+    QAction *actionAnnuler = nullptr;
+    QAction *actionRetablir = nullptr;
+    QAction *actionAjouter = nullptr;
+    QAction *actionDupliquer = nullptr;
+    QAction *actionSupprimer = nullptr;
+    QAction *actionEnregistrer = nullptr;
+    bool glissementEnCours = false;
+    Vecteur departGlissement;  // the dragged object's place when the drag began
+    std::function<Choix(const QString &)> question;
+    std::function<void(const QString &)> avertissement;
 };
 
 #endif

@@ -6,6 +6,13 @@
 
 void MainWindow::affichageDonnee(bool valeur)
 {
+    donneesAffichees = valeur;
+    if (modeEdition()) {
+        // Only the speed's pair shows while editing; the rest comes back with play.
+        labelVitesse->setVisible(valeur);
+        barreVitesse->setVisible(valeur);
+        return;
+    }
     if (valeur) {
         for (QWidget *w : {static_cast<QWidget *>(labelVitesse), static_cast<QWidget *>(barreVitesse),
                            static_cast<QWidget *>(labelVie), static_cast<QWidget *>(barreVie),

@@ -41,6 +41,19 @@ constexpr Commande commandes[] = {
     {"F5", "recharger le monde depuis ses fichiers (aussi tout seul quand ils changent)"},
     {"F12", "enregistrer une capture de la vue dans le dossier captures du monde"},
     {"Échap, bouton « Quitter »", "quitter"},
+    // Edit mode.
+    {"E", "mode édition : l'arme est rangée, les boîtes de collision sont dessinées"},
+    {"Clic dans une vue (édition)", "sélectionner l'objet sous le curseur"},
+    {"Tab (édition)", "sélectionner l'objet suivant"},
+    {"Échap (édition)", "désélectionner"},
+    {"Flèches (édition)", "déplacer l'objet d'un pas de grille au sol, selon la direction du regard"},
+    {"Page préc., Page suiv. (édition)", "monter, descendre l'objet d'un pas de grille"},
+    {"Maj + flèche ou page (édition)", "déplacer d'un dixième de pas"},
+    {"Glisser l'objet dans la minicarte (édition)", "le déplacer au sol, sur la grille"},
+    {"R (édition)", "tourner l'objet d'un quart de tour"},
+    {"Ctrl+D, Suppr, Inser (édition)", "dupliquer, supprimer, ajouter un objet"},
+    {"Ctrl+Z, Ctrl+Y", "annuler, rétablir"},
+    {"Ctrl+S", "enregistrer la carte"},
 };
 
 const char *const noteClavier =

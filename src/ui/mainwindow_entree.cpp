@@ -23,6 +23,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (!joueur())
         return;
+    if (modeEdition() && toucheEdition(event))
+        return;
     const Vecteur position = joueur()->getPosition();
     const int mouvement = mouvementDeLaTouche(*event);
     if (mouvement >= 0) {
@@ -44,7 +46,7 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         jeu->basculerPause();
         break;
     case Qt::Key_Escape:
-        QCoreApplication::exit(0);
+        quitter();
         break;
     default:
         break;
@@ -74,7 +76,9 @@ void MainWindow::brancherSouris()
             joueur()->tournerVue(dx, dy);
     });
     connect(vuePrincipale, &OpenGLWidget::charge, this, [this](bool enCharge) {
-        if (joueur())
+        // The weapon is put away while editing: the right button does not
+        // charge it (its release still lets go).
+        if (joueur() && !(enCharge && modeEdition()))
             joueur()->setBoutonDroit(enCharge);
     });
     connect(qobject_cast<BarreVitesse *>(barreVitesse), &BarreVitesse::clic, this,
@@ -118,8 +122,9 @@ void MainWindow::relacherCommandes()
         joueur()->demanderMouvement(MouvAccroupi, false);
     }
     // 3. The mouse buttons held in the main view, the right one ending the
-    //    charge.
+    //    charge; a drag in the minimap ends.
     vuePrincipale->relacherBoutons();
+    minicarte->relacherBoutons();
 }
 
 void MainWindow::wheelEvent(QWheelEvent *event)

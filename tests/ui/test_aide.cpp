@@ -99,6 +99,11 @@ void TestAide::commandes_data()
     QTest::newRow("rechargement") << "F5" << "recharger le monde depuis ses fichiers (aussi tout seul quand ils changent)";
     QTest::newRow("capture") << "F12" << "enregistrer une capture de la vue dans le dossier captures du monde";
     QTest::newRow("quitter") << QString::fromUtf8("Échap, bouton « Quitter »") << "quitter";
+    QTest::newRow("édition") << "E"
+                             << QString::fromUtf8("mode édition : l'arme est rangée, les boîtes de collision sont dessinées");
+    QTest::newRow("tourner") << QString::fromUtf8("R (édition)") << QString::fromUtf8("tourner l'objet d'un quart de tour");
+    QTest::newRow("annuler") << "Ctrl+Z, Ctrl+Y" << QString::fromUtf8("annuler, rétablir");
+    QTest::newRow("enregistrer") << "Ctrl+S" << "enregistrer la carte";
 }
 
 void TestAide::commandes()

@@ -46,13 +46,18 @@ void TestFenetre::menus()
                                   QStringLiteral("&Affichage"), QStringLiteral("&Aide")}));
     QMenu *edition = f.enfant<QMenu>("menuEdition");
     QVERIFY(edition);
-    QCOMPARE(edition->actions().size(), 1);
+    // The Design submenu first, then the edit mode and its commands.
     QCOMPARE(edition->actions().first()->text(), QStringLiteral("&Design"));
+    QCOMPARE(edition->actions().at(1)->text(), QString::fromUtf8("Mode édition"));
     QMenu *design = f.enfant<QMenu>("menuDesign");
     QVERIFY(design);
     QCOMPARE(design->actions().size(), 2);
     QMenu *fichier = f.enfant<QMenu>("menuFichier");
-    QCOMPARE(fichier->actions().size(), 3);
+    QStringList actionsFichier;
+    for (QAction *a : fichier->actions())
+        actionsFichier << a->text();
+    QCOMPARE(actionsFichier, (QStringList{QStringLiteral("&Nouveau"), QStringLiteral("Enregistrer la carte"),
+                                          QStringLiteral("Recharger le monde"), QStringLiteral("&Quitter")}));
     QMenu *affichage = f.enfant<QMenu>("menuAffichage");
     QCOMPARE(affichage->actions().size(), 3);
 }

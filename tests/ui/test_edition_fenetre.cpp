@@ -1,0 +1,406 @@
+// Edit mode on a real window: the title, the weapon put away, a click that
+// selects what is under it and the outline drawn there, the keys that move
+// and turn the selection (the picture changes where expected), undo, saving
+// the map (and a new run showing the edit), and the question asked before
+// unsaved edits would be lost.
+#include "../render/test_outilsrendu.h"
+#include "capturejournal.h"
+#include "edition.h"
+#include "fenetretest.h"
+#include "outils.h"
+#include "panneauedition.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QVector3D>
+
+namespace {
+
+// The player looks at the red crate (20..23, 10..13, 0..3) from its eye at
+// (11, 11, 6): the camera faces +x, so Up moves along +x and Left along +y.
+mondetest::BlocJoueur joueurFaceALaCaisse()
+{
+    mondetest::BlocJoueur joueur;
+    joueur.cible[0] = 21.5f;
+    joueur.cible[1] = 11.5f;
+    joueur.cible[2] = 1.5f;
+    return joueur;
+}
+
+constexpr int caisseRouge = 1;
+
+QMatrix4x4 cameraJoueur(const FenetreTest &f)
+{
+    Personnage *joueur = f->getJoueur();
+    return rendu::camera(joueur->getPosition() + Vecteur(1.0f, 1.0f, 6.0f), joueur->getCibleCamera());
+}
+
+QPoint pixelDe(const FenetreTest &f, const QVector3D &point)
+{
+    return rendu::projeter(cameraJoueur(f), point, f->getVuePrincipale()->size());
+}
+
+// The hue the main view shows at a world point, drawn now.
+QString teinteEn(const FenetreTest &f, const QVector3D &point)
+{
+    return rendu::teinte(rendu::image(f->getVuePrincipale()), pixelDe(f, point));
+}
+
+// The lowest row of the main view where red shows, drawn now.
+int basDuRouge(const FenetreTest &f)
+{
+    const QImage image = rendu::image(f->getVuePrincipale());
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (rendu::teinte(image.pixel(x, y)) == QLatin1String("R"))
+                return y;
+    return -1;
+}
+
+QByteArray lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A window on the test world, paused (nothing moves but what the test does),
+// in edit mode.
+struct Edition_
+{
+    FenetreTest f{joueurFaceALaCaisse()};
+    Edition_()
+    {
+        f->arretPartie();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f.get()))
+            qWarning("window not active");
+        f.enfant<QAction>("actionModeEdition")->trigger();
+    }
+    Edition *edition() const { return f->getEdition(); }
+    const Objet &caisse() const { return *f->getObjet(caisseRouge); }
+    void touche(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(f.get(), k, m); }
+};
+
+// The program run on a world folder: the mean column of the red on the
+// screen once it plays (-1 when none shows).
+double colonneDuRouge(const QString &dossier)
+{
+    QProcess programme;
+    programme.setWorkingDirectory(dossier);
+    programme.setProcessChannelMode(QProcess::MergedChannels);
+    programme.start(QStringLiteral(VORLANE_EXECUTABLE), {dossier});
+    if (!programme.waitForStarted())
+        return -1;
+    QByteArray sortie;
+    if (!QTest::qWaitFor([&] { return (sortie += programme.readAll()).contains("+ Lancement de la partie"); },
+                         20000))
+        return -1;
+    QTest::qWait(1500);
+    const QImage ecran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    programme.kill();
+    programme.waitForFinished();
+    long somme = 0, n = 0;
+    for (int y = 0; y < ecran.height(); y += 2)
+        for (int x = 0; x < ecran.width(); x += 2)
+            if (rendu::teinte(ecran.pixel(x, y)) == QLatin1String("R"))
+                somme += x, ++n;
+    return n > 50 ? double(somme) / double(n) : -1.0;
+}
+
+} // namespace
+
+class TestEditionFenetre : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // "Vorlane" in play; "Vorlane — édition" while editing, with " *" while
+    // there are unsaved edits.
+    void titre()
+    {
+        FenetreTest f(joueurFaceALaCaisse());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Vorlane"));
+        QAction *mode = f.enfant<QAction>("actionModeEdition");
+        QVERIFY(mode && mode->isCheckable());
+        QCOMPARE(mode->shortcut(), QKeySequence(Qt::Key_E));
+        mode->trigger();
+        QCOMPARE(f->windowTitle(), QString::fromUtf8("Vorlane — édition"));
+        f->getEdition()->selectionner(caisseRouge);
+        QTest::keyClick(f.get(), Qt::Key_Up);
+        QCOMPARE(f->windowTitle(), QString::fromUtf8("Vorlane — édition *"));
+        QVERIFY(f->enregistrerCarte());
+        QCOMPARE(f->windowTitle(), QString::fromUtf8("Vorlane — édition"));
+        mode->trigger();
+        QCOMPARE(f->windowTitle(), QStringLiteral("Vorlane"));
+    }
+
+    // While editing, the right button charges nothing, a shot in flight
+    // ends and hits nothing; walking goes on. Play resumes where the player
+    // stands.
+    void armeRangee()
+    {
+        FenetreTest f(joueurFaceALaCaisse());
+        f->arretPartie();
+        Personnage *joueur = f->getJoueur();
+        joueur->setBoutonDroit(true);
+        // Charged and fired: the shot flies towards the crate.
+        for (int i = 0; i < 200 && !joueur->isTirEnCours(); ++i)
+            f.cycle();
+        QVERIFY(joueur->isTirEnCours());
+        f.enfant<QAction>("actionModeEdition")->trigger();
+        QVERIFY(!joueur->isTirEnCours());
+        QVERIFY(!f->getObjet(0)->getIsVisible());
+        emit f->getVuePrincipale()->charge(true);
+        f.cycle(120);
+        QVERIFY(!joueur->isEnCharge());
+        QCOMPARE(joueur->getChargeArme(), 0.0f);
+        QVERIFY(!f->getObjet(caisseRouge)->getEstTouche());
+        joueur->demanderMouvement(MouvArriere, true);
+        const float x = joueur->getPosition().x;
+        f.cycle(3);
+        QVERIFY(joueur->getPosition().x < x);
+        joueur->demanderMouvement(MouvArriere, false);
+        const Vecteur ici = joueur->getPosition();
+        f.enfant<QAction>("actionModeEdition")->trigger();
+        QVERIFY(memeVecteur(joueur->getPosition(), ici));
+    }
+
+    // A click on the crate selects it (its name in the panel) and the
+    // selection's outline shows on its edges; a click on the sky selects
+    // nothing.
+    void clicSelectionne()
+    {
+        Edition_ e;
+        OpenGLWidget *vue = e.f->getVuePrincipale();
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, pixelDe(e.f, QVector3D(20, 11.5f, 1.5f)));
+        QCOMPARE(e.edition()->selection(), caisseRouge);
+        QVERIFY(e.f->getPanneauEdition()->findChild<QLabel *>(QStringLiteral("titreObjet"))->text().contains(
+            QStringLiteral("caisse rouge")));
+        // The near top edge, from (20, 10, 3) to (20, 13, 3), in the
+        // selection's colour.
+        const QImage image = rendu::image(vue);
+        const QPoint bord = pixelDe(e.f, QVector3D(20, 11.5f, 3));
+        bool trouve = false;
+        for (int dy = -2; dy <= 2 && !trouve; ++dy)
+            trouve = rendu::teinte(image, bord + QPoint(0, dy)) == QLatin1String("Y");
+        QVERIFY2(trouve, "no outline on the crate's edge");
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(400, 20));
+        QCOMPARE(e.edition()->selection(), -1);
+    }
+
+    // The arrows move the selection by the grid step along the axes the
+    // camera faces, Maj by a tenth, Page Up up; the picture follows.
+    void flechesDeplacent()
+    {
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        QCOMPARE(teinteEn(e.f, QVector3D(20, 11.5f, 2.5f)), QStringLiteral("R"));
+        e.touche(Qt::Key_Left);
+        e.touche(Qt::Key_Left);
+        QVERIFY(memeVecteur(e.caisse().getPosition(), Vecteur(20, 12, 0)));
+        e.touche(Qt::Key_Left);
+        e.touche(Qt::Key_Left);
+        QVERIFY(memeVecteur(e.caisse().getPosition(), Vecteur(20, 14, 0)));
+        QVERIFY(teinteEn(e.f, QVector3D(20, 11.5f, 2.5f)) != QLatin1String("R"));
+        QCOMPARE(teinteEn(e.f, QVector3D(20, 15.5f, 2.5f)), QStringLiteral("R"));
+        e.touche(Qt::Key_Up);
+        e.touche(Qt::Key_Down, Qt::ShiftModifier);
+        e.touche(Qt::Key_Right);
+        e.touche(Qt::Key_PageUp);
+        QVERIFY(memeVecteur(e.caisse().getPosition(), Vecteur(20.9f, 13, 1)));
+        QCOMPARE(e.edition()->pile()->count(), 8);
+    }
+
+    // R turns the crate a quarter turn about its corner (it now covers
+    // 17..20 in x, nearer the player: its red reaches lower in the picture);
+    // Ctrl+Z turns it back, Ctrl+Y and Ctrl+Maj+Z again.
+    void tournerEtAnnuler()
+    {
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        const int basAvant = basDuRouge(e.f);
+        QVERIFY(basAvant > 0);
+        e.touche(Qt::Key_R);
+        QCOMPARE(e.caisse().getFiche().orientation.z, 90.0f);
+        QVERIFY2(basDuRouge(e.f) > basAvant + 20, qPrintable(QStringLiteral("%1 -> %2").arg(basAvant).arg(basDuRouge(e.f))));
+        QCOMPARE(e.f.enfant<QAction>("actionAnnuler")->text(),
+                 QString::fromUtf8("Annuler la rotation de « caisse rouge »"));
+        e.touche(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.caisse().getFiche().orientation.z, 0.0f);
+        QCOMPARE(basDuRouge(e.f), basAvant);
+        e.touche(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.caisse().getFiche().orientation.z, 90.0f);
+        e.touche(Qt::Key_Z, Qt::ControlModifier);
+        e.touche(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.caisse().getFiche().orientation.z, 90.0f);
+    }
+
+    // Tab goes through the objects in the map's order; Échap lets go of the
+    // selection, and quits only when there is none.
+    void tabEtEchap()
+    {
+        Edition_ e;
+        e.touche(Qt::Key_Tab);
+        QCOMPARE(e.edition()->selection(), 0);
+        e.touche(Qt::Key_Tab);
+        e.touche(Qt::Key_Tab);
+        QCOMPARE(e.edition()->selection(), 2);
+        e.touche(Qt::Key_Tab);
+        QCOMPARE(e.edition()->selection(), 0);
+        e.touche(Qt::Key_Escape);
+        QCOMPARE(e.edition()->selection(), -1);
+    }
+
+    // Ctrl+D copies, Suppr deletes; the projectile stays, with a message.
+    void copierSupprimer()
+    {
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(e.f->getNbObjets(), 4);
+        QCOMPARE(e.f->getObjet(3)->getNomObjet(), QStringLiteral("caisse rouge_2"));
+        QCOMPARE(e.edition()->selection(), 3);
+        e.touche(Qt::Key_Delete);
+        QCOMPARE(e.f->getNbObjets(), 3);
+        e.edition()->selectionner(0);
+        e.touche(Qt::Key_Delete);
+        QCOMPARE(e.f->getNbObjets(), 3);
+        QVERIFY(e.f->statusBar()->currentMessage().contains(QStringLiteral("projectile")));
+    }
+
+    // Ctrl+S writes the map; a new run of the program on it shows the crate
+    // where it was left.
+    void enregistrerPuisRejouer()
+    {
+        Edition_ e;
+        const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
+        const QByteArray avant = lire(carte);
+        e.edition()->selectionner(caisseRouge);
+        for (int i = 0; i < 4; ++i)
+            e.touche(Qt::Key_Left);
+        e.touche(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!e.edition()->estModifie());
+        const QByteArray apres = lire(carte);
+        QCOMPARE(lire(carte + QLatin1Char('~')), avant);
+        QVERIFY(apres.contains("\nposY=14\n"));
+        QCOMPARE(apres.size(), avant.size());
+        // The program's own save reads nothing again.
+        CaptureJournal capture;
+        QTest::qWait(Jeu::delaiCalmeMs * 3);
+        QVERIFY(capture.lignesCommencantPar(QStringLiteral("+ Rechargement")).isEmpty());
+        // 2. A new run on the saved map shows the crate further left than a
+        //    run on the map as it was (the camera faces +x: +y is on the left).
+        const QString dossier = e.f.dossier.path();
+        e.f.fenetre.reset();
+        QTemporaryDir ancien;
+        mondetest::creerMonde(ancien.path(), joueurFaceALaCaisse());
+        QCOMPARE(lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
+        const double xAvant = colonneDuRouge(ancien.path());
+        const double xApres = colonneDuRouge(dossier);
+        QVERIFY2(xApres < xAvant - 100, qPrintable(QStringLiteral("%1 -> %2").arg(xAvant).arg(xApres)));
+    }
+
+    // A map that cannot be written: a message, and the edits stay.
+    void carteNonEcrite()
+    {
+        Edition_ e;
+        QString message;
+        e.f->setAvertissement([&](const QString &m) { message = m; });
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
+        const QByteArray avant = lire(carte);
+        // Root writes through any rights: the map's place taken by a folder
+        // stops everyone.
+        QVERIFY(QFile::rename(carte, carte + QStringLiteral(".vrai")));
+        QVERIFY(QDir().mkdir(carte));
+        QVERIFY(!e.f->enregistrerCarte());
+        QVERIFY(message.contains(QStringLiteral("listeObjetsMap.txt")));
+        QVERIFY(e.edition()->estModifie());
+        QCOMPARE(e.f->windowTitle(), QString::fromUtf8("Vorlane — édition *"));
+        QVERIFY(QDir().rmdir(carte));
+        QVERIFY(QFile::rename(carte + QStringLiteral(".vrai"), carte));
+        QCOMPARE(lire(carte), avant);
+        QVERIFY(e.f->enregistrerCarte());
+    }
+
+    // Quitting, closing or reloading with unsaved edits asks; "Annuler"
+    // keeps everything, "Enregistrer" saves first, "Ne pas enregistrer"
+    // lets them go.
+    void question_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<bool>("fait");
+        QTest::addColumn<bool>("enregistre");
+        using C = MainWindow::Choix;
+        for (const char *comment : {"quitter", "fermer", "F5", "disque"}) {
+            QTest::addRow("%s, annuler", comment) << comment << int(C::Annuler) << false << false;
+            QTest::addRow("%s, ne pas enregistrer", comment) << comment << int(C::NePasEnregistrer) << true << false;
+            QTest::addRow("%s, enregistrer", comment) << comment << int(C::Enregistrer) << true << true;
+        }
+    }
+    void question()
+    {
+        QFETCH(QString, comment);
+        QFETCH(int, choix);
+        QFETCH(bool, fait);
+        QFETCH(bool, enregistre);
+        Edition_ e;
+        e.f->arretPartie();
+        QStringList questions;
+        e.f->setQuestion([&](const QString &raison) {
+            questions << raison;
+            return MainWindow::Choix(choix);
+        });
+        // Nothing asked without edits.
+        if (comment == QLatin1String("F5")) {
+            e.touche(Qt::Key_F5);
+            QVERIFY(questions.isEmpty());
+        }
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
+        const QByteArray avant = lire(carte);
+        CaptureJournal capture;
+        bool resultat = false;
+        if (comment == QLatin1String("quitter")) {
+            e.f.enfant<QAction>("actionQuitter")->trigger();
+            resultat = true;
+        } else if (comment == QLatin1String("fermer")) {
+            resultat = e.f->close();
+        } else if (comment == QLatin1String("F5")) {
+            resultat = e.f->rechargerMonde();
+        } else {
+            // Another program changes the map while the edits are not saved.
+            QByteArray autre = avant;
+            autre.replace("tailleTerrainX=40", "tailleTerrainX=41");
+            outils::ecrire(carte, autre);
+            QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 10000);
+            QVERIFY(questions.first().contains(QString::fromUtf8("changé sur le disque")));
+            resultat = fait ? QTest::qWaitFor([&] { return e.f->getTailleTerrainX() == (enregistre ? 40 : 41); }, 5000)
+                            : e.f->getTailleTerrainX() == 40;
+        }
+        QCOMPARE(questions.size(), 1);
+        if (enregistre)
+            QVERIFY(!e.edition()->estModifie());
+        else if (!fait)
+            QVERIFY(e.edition()->estModifie());
+        if (comment == QLatin1String("fermer") || comment == QLatin1String("F5"))
+            QCOMPARE(resultat, fait);
+        if (comment == QLatin1String("disque"))
+            QVERIFY(resultat);
+        if (!fait)
+            QCOMPARE(e.caisse().getPosition().x, 21.0f);
+        QCOMPARE(lire(carte).contains("\nposX=21\n"), enregistre);
+    }
+};
+
+QTEST_MAIN(TestEditionFenetre)
+#include "test_edition_fenetre.moc"
