@@ -137,6 +137,9 @@ void MainWindow::construireEdition()
     panneauEdition->setObjectName(QStringLiteral("panneauEdition"));
     panneauEdition->setDossierMonde(QDir::currentPath());
     panneauEdition->setVisible(false);
+    // It takes the room the weapon's bars leave, and scrolls: the window
+    // keeps its size in either mode.
+    panneauEdition->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     colonnePanneau->insertWidget(colonnePanneau->indexOf(barreCharge) + 1, panneauEdition, 1);
     connect(panneauEdition, &PanneauEdition::ficheModifiee, this, [this](const FicheObjet &fiche) {
         signaler(edition->modifierFiche(edition->selection(), fiche));

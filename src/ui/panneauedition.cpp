@@ -114,7 +114,20 @@ QString texteReelExact(float v, const QLocale &locale)
     // A zero keeps its sign, which the locale's format drops.
     if (v == 0.0f)
         return std::signbit(v) ? l.toString(0).prepend(l.negativeSign()) : l.toString(0);
-    // The fewest significant digits that read back as v; 9 always do.
+    auto relu = [&](const QString &texte) {
+        bool ok = false;
+        return float(l.toDouble(texte, &ok)) == v && ok;
+    };
+    // Plain decimals where a person writes them (90, 12.5, 0.125): the
+    // fewest that read back as v.
+    const float a = std::fabs(v);
+    if (a >= 1e-4f && a < 1e15f)
+        for (int decimales = 0; decimales <= 9; ++decimales) {
+            const QString texte = l.toString(double(v), 'f', decimales);
+            if (relu(texte))
+                return texte;
+        }
+    // Otherwise the fewest significant digits that read back as v; 9 always do.
     for (int chiffres = 1; chiffres < 9; ++chiffres) {
         const QString texte = l.toString(double(v), 'g', chiffres);
         bool ok = false;

@@ -122,6 +122,8 @@ private slots:
     void placerLeDepart();
     void avertissements();
     void tientDansLaColonne();
+    void texteExact_data();
+    void texteExact();
 
 private:
     PanneauEdition *panneau = nullptr;
@@ -562,6 +564,30 @@ void TestPanneauEdition::tientDansLaColonne()
     QLabel *titre = champ<QLabel>(QStringLiteral("titreObjet"));
     QVERIFY(titre->text().endsWith(u("…")));
     QCOMPARE(titre->toolTip(), f.nomObjet);
+}
+
+// A float shown as a person writes it, in the fewest digits that read back
+// to the same float.
+void TestPanneauEdition::texteExact_data()
+{
+    QTest::addColumn<float>("valeur");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("90") << 90.0f << "90";
+    QTest::newRow("233") << 233.0f << "233";
+    QTest::newRow("12.5") << 12.5f << "12.5";
+    QTest::newRow("0.1") << 0.1f << "0.1";
+    QTest::newRow("-0") << -0.0f << "-0";
+    QTest::newRow("1e-07") << 1e-7f << "1e-07";
+    QTest::newRow("1e+30") << 1e30f << "1e+30";
+}
+
+void TestPanneauEdition::texteExact()
+{
+    QFETCH(float, valeur);
+    QFETCH(QString, texte);
+    const QLocale c(QLocale::C);
+    QCOMPARE(texteReelExact(valeur, c), texte);
+    QVERIFY(memeReel(float(c.toDouble(texte)), valeur));
 }
 
 QTEST_MAIN(TestPanneauEdition)
