@@ -6,6 +6,7 @@
 #include "journal.h"
 #include "lectures.h"
 #include "regles.h"
+#include "visee.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -125,30 +126,6 @@ private:
     FicheJoueur avant;
     FicheJoueur apres;
 };
-
-// The extent of an object's mesh: its lowest and highest corner.
-bool etendueMesh(const Objet &o, Vecteur &coinMin, Vecteur &coinMax)
-{
-    const auto &faces = o.getSommetsFaces();
-    const auto &nb = o.getNbSommetsFace();
-    bool premier = true;
-    for (std::size_t f = 0; f < faces.size() && f < nb.size(); ++f) {
-        for (int c = 0; c < nb[f] && c < 4; ++c) {
-            const auto &p = faces[f][static_cast<std::size_t>(c)];
-            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
-                continue;
-            const Vecteur v(p[0], p[1], p[2]);
-            if (premier) {
-                coinMin = coinMax = v;
-                premier = false;
-                continue;
-            }
-            coinMin = Vecteur(std::min(coinMin.x, v.x), std::min(coinMin.y, v.y), std::min(coinMin.z, v.z));
-            coinMax = Vecteur(std::max(coinMax.x, v.x), std::max(coinMax.y, v.y), std::max(coinMax.z, v.z));
-        }
-    }
-    return !premier;
-}
 
 const QString texteLimite()
 {

@@ -121,43 +121,6 @@ void Jeu::imagesDeLaSeconde()
 }
 
 // ---------------------------------------------------------------------------
-// The player's block
-
-Jeu::BlocJoueurLu Jeu::lireBlocJoueur(const Personnage &personnage)
-{
-    const FicheJoueur &fiche = personnage.getFicheJoueur();
-    BlocJoueurLu bloc;
-    bloc.isVisible = fiche.isVisible;
-    bloc.position = fiche.position;
-    bloc.cibleCamera = fiche.cibleCamera;
-    bloc.orientation = fiche.orientation;
-    bloc.possedeCollisionBox = fiche.possedeCollisionBox;
-    bloc.diagCollisionBox = fiche.diagCollisionBox;
-    bloc.rotation90degCollisionBox = fiche.rotation90degCollisionBox;
-    bloc.vitesseJoueur = fiche.vitesseJoueur;
-    bloc.sensivity = fiche.sensivity;
-    bloc.fichierMesh = fiche.fichierMesh;
-    bloc.fichierTexture = fiche.fichierTexture;
-    bloc.isTextureUVmap = fiche.isTextureUVmap;
-    return bloc;
-}
-
-bool Jeu::memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b)
-{
-    const auto memeVecteur = [](const Vecteur &u, const Vecteur &v) {
-        return u.x == v.x && u.y == v.y && u.z == v.z;
-    };
-    return a.isVisible == b.isVisible && memeVecteur(a.position, b.position) &&
-           memeVecteur(a.cibleCamera, b.cibleCamera) && memeVecteur(a.orientation, b.orientation) &&
-           a.possedeCollisionBox == b.possedeCollisionBox &&
-           memeVecteur(a.diagCollisionBox, b.diagCollisionBox) &&
-           a.rotation90degCollisionBox == b.rotation90degCollisionBox &&
-           a.vitesseJoueur == b.vitesseJoueur && a.sensivity == b.sensivity &&
-           a.fichierMesh == b.fichierMesh && a.fichierTexture == b.fichierTexture &&
-           a.isTextureUVmap == b.isTextureUVmap;
-}
-
-// ---------------------------------------------------------------------------
 // Reload
 
 // 1. The game stops; whether it ran is noted, with the state of every file
@@ -253,8 +216,8 @@ bool Jeu::recharger()
         emit mondeVaChanger();
 
         // 6.
-        const BlocJoueurLu nouveauBloc = lireBlocJoueur(*carte.monde.joueur);
-        const bool joueurGarde = memeBloc(nouveauBloc, blocJoueurLu);
+        const FicheJoueur nouveauBloc = carte.monde.joueur->getFicheJoueur();
+        const bool joueurGarde = nouveauBloc == blocJoueurLu;
         Monde &nouveau = carte.monde;
         if (joueurGarde) {
             monde_.joueur->echangerApparence(*nouveau.joueur);
@@ -310,7 +273,7 @@ QString Jeu::fichierInacheve(const Carte &carte, const QString &cheminCarte,
 
 void Jeu::surveiller()
 {
-    blocJoueurLu = lireBlocJoueur(*monde_.joueur);
+    blocJoueurLu = monde_.joueur->getFicheJoueur();
     minuterieRechargement = new QTimer(this);
     minuterieRechargement->setObjectName(QStringLiteral("minuterieRechargement"));
     minuterieRechargement->setSingleShot(true);
@@ -443,6 +406,6 @@ void Jeu::noterCarteEnregistree()
     connus.remove(cheminCarte);
     etatsLus = etatsMonde(&connus);
     if (monde_.joueur)
-        blocJoueurLu = lireBlocJoueur(*monde_.joueur);
+        blocJoueurLu = monde_.joueur->getFicheJoueur();
     surveillerMonde();
 }

@@ -108,25 +108,6 @@ private:
     void chargementMap();
     bool recharger();
 
-    // The player's values as the map gave them at the last load: a reload
-    // keeps the player where it stands and looks unless they changed.
-    struct BlocJoueurLu
-    {
-        bool isVisible = false;
-        Vecteur position;
-        Vecteur cibleCamera;
-        Vecteur orientation;
-        bool possedeCollisionBox = false;
-        Vecteur diagCollisionBox;
-        bool rotation90degCollisionBox = false;
-        float vitesseJoueur = 0.0f;
-        float sensivity = 0.0f;
-        QString fichierMesh;
-        QString fichierTexture;
-        bool isTextureUVmap = false;
-    };
-    static BlocJoueurLu lireBlocJoueur(const Personnage &personnage);
-    static bool memeBloc(const BlocJoueurLu &a, const BlocJoueurLu &b);
     void surveillerMonde();
     QHash<QString, EtatFichier> etatsMonde(const QHash<QString, EtatFichier> *dejaPris = nullptr) const;
     bool mondeModifieSurDisque();
@@ -143,7 +124,10 @@ private:
     bool modeEdition = false;
     GardeRechargement gardeRechargement;
     int compteurCycles = 0;
-    BlocJoueurLu blocJoueurLu;
+    // The player's block as the map gave it at the last load (or as a save
+    // wrote it): a reload keeps the player where it stands and looks
+    // unless the block changed.
+    FicheJoueur blocJoueurLu;
     QFileSystemWatcher *surveillant = nullptr;
     QTimer *minuterieRechargement = nullptr;
     // The state of every file of the world when it was last read.

@@ -247,19 +247,24 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
         objets[i] = objets_[i];
     if (!contexteInitialise)
         return;  // initializeGL will upload them
+    suivreObjets(memeSol);
+    chargerTextures();
+}
+
+// In the view's context: the objects now listed draw the buffers the old
+// ones made from the same readings, the others go; the floor's tiles follow
+// the terrain's size, which is all they depend on.
+void OpenGLWidget::suivreObjets(bool memeSol)
+{
     makeCurrent();
-    // The new objects draw the buffers the old ones made from the same
-    // readings; the others go.
     std::vector<const Objet *> tenus(objets.begin(), objets.begin() + nbObjets);
     tenus.push_back(joueur);
     QOpenGLContext *contexte = QOpenGLContext::currentContext();
     cache->garder(tenus, contexte ? contexte->functions() : nullptr);
-    // The floor's tiles only depend on the terrain's size.
     if (!memeSol && listeSol != 0) {
         glDeleteLists(listeSol, 1);
         listeSol = 0;
     }
-    chargerTextures();
 }
 
 void OpenGLWidget::changerMonde(const Monde &monde)
@@ -289,15 +294,7 @@ void OpenGLWidget::objetsModifies()
     if (!contexteInitialise)
         return;  // initializeGL will upload them
     // 2.
-    makeCurrent();
-    std::vector<const Objet *> tenus(objets.begin(), objets.begin() + nbObjets);
-    tenus.push_back(joueur);
-    QOpenGLContext *contexte = QOpenGLContext::currentContext();
-    cache->garder(tenus, contexte ? contexte->functions() : nullptr);
-    if (!memeSol && listeSol != 0) {
-        glDeleteLists(listeSol, 1);
-        listeSol = 0;
-    }
+    suivreObjets(memeSol);
     synchroniserTextures();
     // 3.
     updateGL();

@@ -188,6 +188,7 @@ private:
     // objects.
     void envoyerTextureObjet(const Objet *o);
     void synchroniserTextures();
+    void suivreObjets(bool memeSol);
     // What a frame for the screen moves on once it is drawn: light 0 turns
     // one degree and every hit object the view drew sinks one step.
     void avancerImage();
