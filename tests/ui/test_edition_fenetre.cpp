@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -239,6 +240,38 @@ private slots:
         e.touche(Qt::Key_Z, Qt::ControlModifier);
         e.touche(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(e.caisse().getFiche().orientation.z, 90.0f);
+    }
+
+    // Dragging the selected crate in the minimap moves it on the ground,
+    // snapped to the grid, as one step of the history.
+    void glisserDansLaMinicarte()
+    {
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        // Where the minimap's camera, above (25, 20) looking towards (41, 29),
+        // sees it.
+        QCOMPARE(e.edition()->placer(caisseRouge, Vecteur(40, 28, 0)), QString());
+        OpenGLWidget *mini = e.f->getMinicarte();
+        rendu::image(mini);
+        const QMatrix4x4 camera = rendu::camera(Vecteur(25.0f, 20.0f, 20.0f), Vecteur(41.0f, 29.0f, 0.0f));
+        const QPoint depart = rendu::projeter(camera, QVector3D(41.5f, 29.5f, 3.0f), mini->size());
+        QVERIFY(mini->rect().contains(depart));
+        QCOMPARE(mini->objetSousPixel(depart), caisseRouge);
+        QTest::mousePress(mini, Qt::LeftButton, Qt::NoModifier, depart);
+        for (const QPoint &d : {QPoint(2, 2), QPoint(20, 5), QPoint(43, 17)}) {
+            QMouseEvent bouge(QEvent::MouseMove, QPointF(depart + d), QPointF(mini->mapToGlobal(depart + d)),
+                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(mini, &bouge);
+        }
+        QTest::mouseRelease(mini, Qt::LeftButton, Qt::NoModifier, depart + QPoint(43, 17));
+        const Vecteur p = e.caisse().getPosition();
+        QVERIFY2(!memeVecteur(p, Vecteur(40, 28, 0)), "the crate did not move");
+        QCOMPARE(p.x, std::round(p.x));
+        QCOMPARE(p.y, std::round(p.y));
+        QCOMPARE(p.z, 0.0f);
+        QCOMPARE(e.edition()->pile()->count(), 2);
+        e.touche(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(memeVecteur(e.caisse().getPosition(), Vecteur(40, 28, 0)));
     }
 
     // Tab goes through the objects in the map's order; Échap lets go of the
