@@ -76,11 +76,14 @@ public:
     void setModeEdition(bool active);
     PanneauEdition *getPanneauEdition() const { return panneauEdition; }
     // Ctrl+S: writes the world's map; false, with the message shown, when it
-    // could not be written (the edits stay).
-    bool enregistrerCarte();
+    // could not be written (the edits stay). A map that changed on disk since
+    // it was read is only overwritten once the user says so, unless
+    // 'ecraser' says it already did.
+    bool enregistrerCarte(bool ecraser = false);
     // Whether unsaved edits may go (there are none, or the user saved them
-    // or chose to lose them); 'raison' says what would lose them.
-    bool accepterPerteEdits(const QString &raison);
+    // or chose to lose them); 'raison' says what would lose them, and
+    // 'surDisque' that the map changed on disk (saving then overwrites it).
+    bool accepterPerteEdits(const QString &raison, bool surDisque = false);
 
     // What the user answers when unsaved edits would be lost, and where a
     // message for the user goes; a question box and a message box unless
@@ -140,6 +143,7 @@ private:
     void dupliquerObjet();
     void supprimerObjet();
     void avertirUtilisateur(const QString &message);
+    Choix demander(const QString &raison);
 
     Jeu *jeu = nullptr;
     QWidget *widgetCentral = nullptr;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -186,7 +187,8 @@ void MainWindow::construireEdition()
         return accepterPerteEdits(surDisque ? QStringLiteral("La carte a changé sur le disque, mais le monde a des "
                                                              "modifications qui ne sont pas enregistrées.")
                                             : QStringLiteral("Recharger le monde perdrait les modifications qui ne "
-                                                             "sont pas enregistrées."));
+                                                             "sont pas enregistrées."),
+                                  surDisque);
     });
     mettreTitre();
 }
@@ -370,23 +372,34 @@ void MainWindow::supprimerObjet()
 // ---------------------------------------------------------------------------
 // Saving
 
-// 1. Objects that came back from the history after another save are new to
+// 1. A map another program changed since it was read is overwritten only if
+//    the user says so.
+// 2. Objects that came back from the history after another save are new to
 //    the map's text.
-// 2. The text: the map as it was read, the edits written in.
-// 3. The file, replaced at once, the old one kept as listeObjetsMap.txt~.
-// 4. The world's text is the one written; its objects are its blocks in
+// 3. The text: the map as it was read, the edits written in.
+// 4. The file, replaced at once, the old one kept as listeObjetsMap.txt~.
+// 5. The world's text is the one written; its objects are its blocks in
 //    order. The game takes the file as read (no reload for it).
-bool MainWindow::enregistrerCarte()
+bool MainWindow::enregistrerCarte(bool ecraser)
 {
     Monde &monde = jeu->mondeModifiable();
     // 1.
+    QFile surDisque(QLatin1String(Jeu::fichierCarte));
+    if (!ecraser && surDisque.open(QIODevice::ReadOnly) && surDisque.readAll() != monde.texteCarte) {
+        const QString raison = QStringLiteral("La carte a changé sur le disque depuis qu'elle a été lue : "
+                                              "l'enregistrer remplacerait ces changements par le monde édité.");
+        if (demander(raison) != Choix::Enregistrer)
+            return false;
+    }
+    surDisque.close();
+    // 2.
     for (const auto &o : monde.objets)
         if (o->getTexteOrigine() != monde.numeroTexte)
             o->setOrigineCarte(-1);
-    // 2.
+    // 3.
     const TexteCarte texte = ecrireCarte(monde);
     QString erreur = texte.erreur;
-    // 3.
+    // 4.
     if (erreur.isEmpty()) {
         erreur = ::enregistrerCarte(QLatin1String(Jeu::fichierCarte), texte.texte).erreur;
     }
@@ -394,7 +407,7 @@ bool MainWindow::enregistrerCarte()
         avertirUtilisateur(erreur);
         return false;
     }
-    // 4.
+    // 5.
     monde.texteCarte = texte.texte;
     monde.numeroTexte = Monde::nouveauNumeroTexte();
     for (int i = 0; i < monde.nbObjets(); ++i)
@@ -418,33 +431,35 @@ void MainWindow::avertirUtilisateur(const QString &message)
 
 // Whether unsaved edits may go: none, or the user saved them or let them
 // go. 'raison' says what would lose them.
-bool MainWindow::accepterPerteEdits(const QString &raison)
+bool MainWindow::accepterPerteEdits(const QString &raison, bool surDisque)
 {
     if (!edition || !edition->estModifie())
         return true;
-    relacherCommandes();
-    Choix choix = Choix::Annuler;
-    if (question) {
-        choix = question(raison);
-    } else {
-        QMessageBox boite(QMessageBox::Question, QStringLiteral("Vorlane"), raison, QMessageBox::NoButton, this);
-        boite.setInformativeText(QStringLiteral("Enregistrer les modifications de la carte ?"));
-        QPushButton *oui = boite.addButton(QStringLiteral("Enregistrer"), QMessageBox::AcceptRole);
-        QPushButton *non = boite.addButton(QStringLiteral("Ne pas enregistrer"), QMessageBox::DestructiveRole);
-        QPushButton *annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-        boite.setDefaultButton(oui);
-        boite.setEscapeButton(annuler);
-        boite.exec();
-        choix = boite.clickedButton() == oui ? Choix::Enregistrer
-                : boite.clickedButton() == non ? Choix::NePasEnregistrer
-                                               : Choix::Annuler;
-    }
-    switch (choix) {
-    case Choix::Enregistrer: return enregistrerCarte();
+    switch (demander(raison)) {
+    case Choix::Enregistrer: return enregistrerCarte(surDisque);
     case Choix::NePasEnregistrer: return true;
     case Choix::Annuler: return false;
     }
     return false;
+}
+
+// Enregistrer / Ne pas enregistrer / Annuler, about 'raison'.
+MainWindow::Choix MainWindow::demander(const QString &raison)
+{
+    relacherCommandes();
+    if (question)
+        return question(raison);
+    QMessageBox boite(QMessageBox::Question, QStringLiteral("Vorlane"), raison, QMessageBox::NoButton, this);
+    boite.setInformativeText(QStringLiteral("Enregistrer les modifications de la carte ?"));
+    QPushButton *oui = boite.addButton(QStringLiteral("Enregistrer"), QMessageBox::AcceptRole);
+    QPushButton *non = boite.addButton(QStringLiteral("Ne pas enregistrer"), QMessageBox::DestructiveRole);
+    QPushButton *annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    boite.setDefaultButton(oui);
+    boite.setEscapeButton(annuler);
+    boite.exec();
+    return boite.clickedButton() == oui ? Choix::Enregistrer
+           : boite.clickedButton() == non ? Choix::NePasEnregistrer
+                                          : Choix::Annuler;
 }
 
 void MainWindow::quitter()

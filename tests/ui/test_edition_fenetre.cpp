@@ -363,6 +363,37 @@ private slots:
         QVERIFY(e.f->enregistrerCarte());
     }
 
+    // A map another program changed while the edits were kept is not
+    // overwritten by Ctrl+S without asking.
+    void carteChangeeAvantEnregistrement()
+    {
+        Edition_ e;
+        QStringList questions;
+        MainWindow::Choix reponse = MainWindow::Choix::Annuler;
+        e.f->setQuestion([&](const QString &raison) {
+            questions << raison;
+            return reponse;
+        });
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
+        QByteArray autre = lire(carte);
+        autre.replace("tailleTerrainX=40", "tailleTerrainX=41");
+        outils::ecrire(carte, autre);
+        // The reload the change asks for is refused: the edits stay.
+        QTRY_COMPARE_WITH_TIMEOUT(questions.size(), 1, 10000);
+        e.touche(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(questions.size(), 2);
+        QVERIFY(questions.last().contains(QString::fromUtf8("changé sur le disque depuis")));
+        QCOMPARE(lire(carte), autre);
+        QVERIFY(e.edition()->estModifie());
+        reponse = MainWindow::Choix::Enregistrer;
+        e.touche(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(questions.size(), 3);
+        QVERIFY(lire(carte).contains("\nposX=21\n"));
+        QVERIFY(!e.edition()->estModifie());
+    }
+
     // Quitting, closing or reloading with unsaved edits asks; "Annuler"
     // keeps everything, "Enregistrer" saves first, "Ne pas enregistrer"
     // lets them go.
