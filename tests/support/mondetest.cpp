@@ -91,6 +91,15 @@ QByteArray carte(int tailleX, int tailleY, const QList<Bloc> &objets, const Bloc
     return t;
 }
 
+BlocJoueur joueurFaceALaCaisse()
+{
+    BlocJoueur joueur;
+    joueur.cible[0] = 21.5f;
+    joueur.cible[1] = 11.5f;
+    joueur.cible[2] = 1.5f;
+    return joueur;
+}
+
 void creerMonde(const QString &dossier, const BlocJoueur &joueurDonne)
 {
     ecrireImagesVue(dossier);

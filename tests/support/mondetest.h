@@ -47,6 +47,11 @@ struct BlocJoueur
 // and player.
 QByteArray carte(int tailleX, int tailleY, const QList<Bloc> &objets, const BlocJoueur &joueur);
 
+// The player of creerMonde's world looking at the red crate (20..23,
+// 10..13, 0..3) from its eye at (11, 11, 6): the crate's face x = 20 in the
+// middle of the main view, the camera facing +x (+y on its left).
+BlocJoueur joueurFaceALaCaisse();
+
 // A complete small world in dossier: pictures, meshes, textures and the map
 // listeObjetsMap.txt with a projectile, two crates and the player.
 void creerMonde(const QString &dossier, const BlocJoueur &joueur = BlocJoueur());

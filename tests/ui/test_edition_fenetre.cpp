@@ -23,17 +23,6 @@
 
 namespace {
 
-// The player looks at the red crate (20..23, 10..13, 0..3) from its eye at
-// (11, 11, 6): the camera faces +x, so Up moves along +x and Left along +y.
-mondetest::BlocJoueur joueurFaceALaCaisse()
-{
-    mondetest::BlocJoueur joueur;
-    joueur.cible[0] = 21.5f;
-    joueur.cible[1] = 11.5f;
-    joueur.cible[2] = 1.5f;
-    return joueur;
-}
-
 constexpr int caisseRouge = 1;
 
 QMatrix4x4 cameraJoueur(const FenetreTest &f)
@@ -74,7 +63,7 @@ QByteArray lire(const QString &chemin)
 // in edit mode.
 struct Edition_
 {
-    FenetreTest f{joueurFaceALaCaisse()};
+    FenetreTest f{mondetest::joueurFaceALaCaisse()};
     Edition_()
     {
         f->arretPartie();
@@ -125,7 +114,7 @@ private slots:
     // there are unsaved edits.
     void titre()
     {
-        FenetreTest f(joueurFaceALaCaisse());
+        FenetreTest f(mondetest::joueurFaceALaCaisse());
         QCOMPARE(f->windowTitle(), QStringLiteral("Vorlane"));
         QAction *mode = f.enfant<QAction>("actionModeEdition");
         QVERIFY(mode && mode->isCheckable());
@@ -146,7 +135,7 @@ private slots:
     // stands.
     void armeRangee()
     {
-        FenetreTest f(joueurFaceALaCaisse());
+        FenetreTest f(mondetest::joueurFaceALaCaisse());
         f->arretPartie();
         Personnage *joueur = f->getJoueur();
         joueur->setBoutonDroit(true);
@@ -332,7 +321,7 @@ private slots:
         const QString dossier = e.f.dossier.path();
         e.f.fenetre.reset();
         QTemporaryDir ancien;
-        mondetest::creerMonde(ancien.path(), joueurFaceALaCaisse());
+        mondetest::creerMonde(ancien.path(), mondetest::joueurFaceALaCaisse());
         QCOMPARE(lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
         const double xAvant = colonneDuRouge(ancien.path());
         const double xApres = colonneDuRouge(dossier);

@@ -29,17 +29,6 @@ const QString ligneSucces = QStringLiteral("+ Rechargement du monde : OK ");
 const QString debutEchec =
     QStringLiteral("----->ERREUR 01 ; Rechargement du monde impossible, le monde en cours est conservé :");
 
-// The player looks at the red crate (20..23, 10..13, 0..3) from its eye at
-// (11, 11, 6), the crate's face x = 20 in the middle of the main view.
-mondetest::BlocJoueur joueurFaceALaCaisse()
-{
-    mondetest::BlocJoueur joueur;
-    joueur.cible[0] = 21.5f;
-    joueur.cible[1] = 11.5f;
-    joueur.cible[2] = 1.5f;
-    return joueur;
-}
-
 // Points of the scene: high on the red crate's front face (above the gun),
 // the same once the crate has moved to y = 14, and a point 6 high above it
 // (empty sky, unless the crate grows taller).
@@ -288,7 +277,7 @@ void TestRechargement::carteModifieeDeplaceUnObjet()
     QFETCH(bool, tampons);
     const auto remettre = dessinerDepuis(tampons);
     CaptureJournal capture;
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     activer(f);
     QTest::keyClick(f.get(), Qt::Key_P);
     QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
@@ -313,7 +302,7 @@ void TestRechargement::uneSeuleRelectureParEnregistrement()
 {
     QFETCH(bool, renommage);
     CaptureJournal capture;
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     const auto enregistrer = [&](const QByteArray &posY) {
         const QByteArray carte = carteModifiee(lire(cheminCarte(f)), blocCaisseRouge, "posY", posY);
         if (renommage)
@@ -352,7 +341,7 @@ void TestRechargement::meshEtImageRemplaces()
     QFETCH(bool, tampons);
     const auto remettre = dessinerDepuis(tampons);
     CaptureJournal capture;
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     activer(f);
     QTest::keyClick(f.get(), Qt::Key_P);
     QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
@@ -376,7 +365,7 @@ void TestRechargement::meshEtImageRemplaces()
 
 void TestRechargement::solSuitLaTailleDuTerrain()
 {
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     f->arretPartie();
     // Beside the crate, 30 along x: on the floor of a terrain 40 long, past
     // the end of one 20 long.
@@ -511,7 +500,7 @@ void TestRechargement::echecGardeLeMonde()
     QFETCH(bool, tampons);
     const auto remettre = dessinerDepuis(tampons);
     CaptureJournal capture;
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     activer(f);
     const QByteArray carteBonne = lire(cheminCarte(f));
     QVector<Objet *> objets;
@@ -650,7 +639,7 @@ void TestRechargement::tirEnVolPendantLeRechargement()
 {
     QFETCH(bool, joueurChange);
     CaptureJournal capture;
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     f->arretPartie();
     tirer(f, 2);
     const Vecteur enVol = f->getObjet(0)->getPosition();
@@ -692,7 +681,7 @@ void TestRechargement::blocDuProjectileChange_data()
 void TestRechargement::blocDuProjectileChange()
 {
     QFETCH(QString, changement);
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     f->arretPartie();
     QByteArray carte = lire(cheminCarte(f));
     if (changement == QLatin1String("visible")) {
@@ -732,7 +721,7 @@ void TestRechargement::blocDuProjectileChange()
 // A picture of pics/ saved again shows in both views after the reload.
 void TestRechargement::imagesDesVuesRemplacees()
 {
-    FenetreTest f(joueurFaceALaCaisse());
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
     f->arretPartie();
     OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};
     for (OpenGLWidget *vue : vues)
