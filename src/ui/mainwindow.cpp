@@ -2,7 +2,9 @@
 
 #include "barrevitesse.h"
 #include "chargeurcarte.h"
+#include "edition.h"
 #include "journal.h"
+#include "panneauedition.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,9 +76,18 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     lancementPartie();
 }
 
-// The views read the game's world: they go before it.
+// The edit history and its panel go first and say nothing more to the
+// window (its undo steps hold objects of the world); the views read the
+// game's world: they go before it.
 MainWindow::~MainWindow()
 {
+    if (panneauEdition)
+        disconnect(panneauEdition, nullptr, this, nullptr);
+    if (edition) {
+        disconnect(edition, nullptr, this, nullptr);
+        delete edition;
+        edition = nullptr;
+    }
     delete vuePrincipale;
     vuePrincipale = nullptr;
     delete minicarte;
