@@ -77,8 +77,21 @@ struct Edition_
     void touche(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const { QTest::keyClick(f.get(), k, m); }
 };
 
+// The mean column of the red in a picture of the screen, -1 when too little
+// shows.
+double colonneDuRouge(const QImage &ecran)
+{
+    long somme = 0, n = 0;
+    for (int y = 0; y < ecran.height(); y += 2)
+        for (int x = 0; x < ecran.width(); x += 2)
+            if (rendu::teinte(ecran.pixel(x, y)) == QLatin1String("R"))
+                somme += x, ++n;
+    return n > 50 ? double(somme) / double(n) : -1.0;
+}
+
 // The program run on a world folder: the mean column of the red on the
-// screen once it plays (-1 when none shows).
+// screen once it plays and its picture has settled (two looks in a row
+// agree), -1 when none shows.
 double colonneDuRouge(const QString &dossier)
 {
     QProcess programme;
@@ -87,20 +100,21 @@ double colonneDuRouge(const QString &dossier)
     programme.start(QStringLiteral(VORLANE_EXECUTABLE), {dossier});
     if (!programme.waitForStarted())
         return -1;
-    QByteArray sortie;
-    if (!QTest::qWaitFor([&] { return (sortie += programme.readAll()).contains("+ Lancement de la partie"); },
-                         20000))
-        return -1;
-    QTest::qWait(1500);
-    const QImage ecran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    double colonne = -1.0;
+    double avant = -2.0;
+    const bool pose = QTest::qWaitFor(
+        [&] {
+            programme.readAll();
+            avant = colonne;
+            colonne = colonneDuRouge(QGuiApplication::primaryScreen()->grabWindow(0).toImage());
+            return colonne >= 0.0 && std::abs(colonne - avant) < 3.0;
+        },
+        30000);
+    if (!pose)
+        qWarning("the program's picture did not settle");
     programme.kill();
     programme.waitForFinished();
-    long somme = 0, n = 0;
-    for (int y = 0; y < ecran.height(); y += 2)
-        for (int x = 0; x < ecran.width(); x += 2)
-            if (rendu::teinte(ecran.pixel(x, y)) == QLatin1String("R"))
-                somme += x, ++n;
-    return n > 50 ? double(somme) / double(n) : -1.0;
+    return colonne;
 }
 
 } // namespace
@@ -325,6 +339,7 @@ private slots:
         QCOMPARE(lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
         const double xAvant = colonneDuRouge(ancien.path());
         const double xApres = colonneDuRouge(dossier);
+        QVERIFY(xAvant >= 0.0 && xApres >= 0.0);
         QVERIFY2(xApres < xAvant - 100, qPrintable(QStringLiteral("%1 -> %2").arg(xAvant).arg(xApres)));
     }
 
