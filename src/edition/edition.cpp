@@ -43,11 +43,7 @@ public:
         }
         if (!autre) {
             const Objet *o = edition.monde().objet(indice);
-            autre = std::make_unique<Objet>(apres.isVisible, apres.position, apres.orientation,
-                                            apres.possedeCollisionBox, apres.diagCollisionBox,
-                                            apres.rotation90degCollisionBox, apres.nomObjet,
-                                            apres.fichierMesh, apres.fichierTexture, apres.isTextureUVmap,
-                                            apres.repeatTextX, apres.repeatTextY);
+            autre = std::make_unique<Objet>(apres);
             autre->setOrigineCarte(o ? o->getOrigineCarte() : -1);
             edition.lectures().charger(*autre);
         }

@@ -124,11 +124,7 @@ void LecteurCarte::finObjet()
                 QString::fromUtf8(texteNombreMaximum));
         return;
     }
-    const ValeursCourantes &v = valeurs;
-    auto objet = std::make_unique<Objet>(v.isVisible, v.position, v.orientation, v.possedeCollisionBox,
-                                         v.diagCollisionBox, v.rotation90degCollisionBox, v.nomObjet,
-                                         v.fichierMesh, v.fichierTexture, v.isTextureUVmap,
-                                         tronquerRepetition(v.repeatTextX), tronquerRepetition(v.repeatTextY));
+    auto objet = std::make_unique<Objet>(valeurs.ficheObjet());
     lectures.charger(*objet);
     objet->setOrigineCarte(carte.monde.nbObjets(), carte.monde.numeroTexte);
     carte.monde.objets.push_back(std::move(objet));

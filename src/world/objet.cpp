@@ -96,10 +96,7 @@ std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
 {
     FicheObjet f = fiche;
     f.nomObjet = nouveauNom;
-    auto copie = std::make_unique<Objet>(f.isVisible, f.position, f.orientation, f.possedeCollisionBox,
-                                         f.diagCollisionBox, f.rotation90degCollisionBox, f.nomObjet,
-                                         f.fichierMesh, f.fichierTexture, f.isTextureUVmap,
-                                         f.repeatTextX, f.repeatTextY);
+    auto copie = std::make_unique<Objet>(f);
     copie->poserMesh(meshLu, numeroLecture);
     copie->textureStable = textureStable;
     copie->textureRecente = textureRecente;
@@ -107,6 +104,13 @@ std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
     copie->imageTexture = imageTexture;
     copie->imageTextureGL = imageTextureGL;
     return copie;
+}
+
+Objet::Objet(const FicheObjet &f)
+    : Objet(f.isVisible, f.position, f.orientation, f.possedeCollisionBox, f.diagCollisionBox,
+            f.rotation90degCollisionBox, f.nomObjet, f.fichierMesh, f.fichierTexture, f.isTextureUVmap,
+            f.repeatTextX, f.repeatTextY)
+{
 }
 
 Objet::~Objet() = default;

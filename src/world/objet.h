@@ -24,6 +24,8 @@ public:
           Vecteur diagCollisionBox, bool rotation90degCollisionBox, QString nomObjet,
           QString fichierMesh, QString fichierTexture, bool isTextureUVmap, int repeatTextX,
           int repeatTextY);
+    // An object as a record has it (its files not read yet).
+    explicit Objet(const FicheObjet &fiche);
     Objet(const Objet &) = delete;
     Objet &operator=(const Objet &) = delete;
     ~Objet();
