@@ -281,6 +281,8 @@ void memeLecture(const MeshLu &un, const MeshLu &parties, bool uv)
         echec("a reading in parts differs in its faces", uv);
     if (parties.diagnostic.ligne != un.diagnostic.ligne || parties.diagnostic.raison != un.diagnostic.raison)
         echec("a reading in parts differs in its diagnostic", uv);
+    if (parties.plagesMateriaux.size() != un.plagesMateriaux.size() || parties.materiaux.size() != un.materiaux.size())
+        echec("a reading in parts differs in its materials", uv);
 }
 
 void verifier(const MeshLu &lu, const Comptes &c, bool uv)
@@ -318,6 +320,16 @@ void verifier(const MeshLu &lu, const Comptes &c, bool uv)
                 for (float x : lu.normalesFaces[i])
                     if (x != 0.0f)
                         echec("a normal set in a file without normals", uv);
+        }
+        // The material runs start in order, within the faces, each naming a
+        // material of the list or none.
+        for (std::size_t i = 0; i < lu.plagesMateriaux.size(); ++i) {
+            const PlageMateriau &p = lu.plagesMateriaux[i];
+            if (p.premiereFace < 0 || p.premiereFace > lu.nbFaces ||
+                (i > 0 && p.premiereFace <= lu.plagesMateriaux[i - 1].premiereFace))
+                echec("a material run out of order or beyond the faces", uv);
+            if (p.materiau < -1 || p.materiau >= static_cast<int>(lu.materiaux.size()))
+                echec("a material run naming no material of the list", uv);
         }
         break;
     case MeshLu::FormatIncorrect:

@@ -286,7 +286,8 @@ void Jeu::surveiller()
     surveillerMonde();
 }
 
-// The map, every mesh and picture of the world, and the folders holding
+// The map, every mesh, picture and material library of the world (and the
+// libraries' pictures), and the folders holding
 // them: an editor that writes a new file and renames it over the old one
 // leaves the old file's watch behind, and only its folder sees the new one.
 // A state whose dates cannot be trusted yet carries the content's digest.
@@ -297,9 +298,9 @@ QHash<QString, EtatFichier> Jeu::etatsMonde(const QHash<QString, EtatFichier> *d
     for (const char *image : regles::imagesVue)
         fichiers << QLatin1String(image);
     for (const auto &o : monde_.objets)
-        fichiers << o->getFichierMesh() << o->getFichierTexture();
+        fichiers << o->fichiersLus();
     if (monde_.joueur)
-        fichiers << monde_.joueur->getFichierMesh() << monde_.joueur->getFichierTexture();
+        fichiers << monde_.joueur->fichiersLus();
 
     QHash<QString, EtatFichier> resultat;
     for (const QString &fichier : fichiers) {

@@ -4,6 +4,8 @@
 #include "lecturemesh.h"
 #include "lectureparallele.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -158,6 +160,73 @@ std::vector<int> nombresDeCoins(const char *debut, const char *fin)
     NombresDeCoins visiteur;
     parcourirLignes(debut, fin, fin, visiteur);
     return std::move(visiteur.nombres);
+}
+
+// The materials the faces name: the faces are counted as the filling pass
+// stores them, and each "usemtl" line starts a run of faces of its material.
+// Walked only over files the counting pass found "usemtl" lines in.
+struct LectureMateriaux : VisiteurLignes
+{
+    LectureMateriaux(const char *d, const char *f, MeshLu &m) : debut(d), fin(f), lu(m) {}
+
+    bool face(const char *ligne, LigneLue &champs)
+    {
+        faces += nbMorceaux(nbCoinsLigne(ligne, champs));
+        return true;
+    }
+    bool autre(const char *ligne)
+    {
+        if (*ligne == 'u' && estUsemtl(ligne, fin))
+            usemtl(ligne);
+        return true;
+    }
+
+    // The name is the rest of the line, without the blanks around it.
+    void usemtl(const char *ligne)
+    {
+        numeroLigne += std::count(debut, ligne, '\n');
+        debut = ligne;
+        const char *d = ligne + 6;
+        while (d != fin && (*d == ' ' || *d == '\t'))
+            ++d;
+        const void *nl = std::memchr(d, '\n', static_cast<std::size_t>(fin - d));
+        const char *f = nl ? static_cast<const char *>(nl) : fin;
+        while (f != d && (f[-1] == ' ' || f[-1] == '\t' || f[-1] == '\r'))
+            --f;
+        const QString nom = QString::fromUtf8(d, static_cast<int>(std::min<std::ptrdiff_t>(f - d, INT_MAX)));
+        auto trouve = numeros.constFind(nom);
+        if (trouve == numeros.constEnd()) {
+            trouve = numeros.insert(nom, static_cast<int>(lu.materiaux.size()));
+            lu.materiaux.push_back(MateriauMesh{nom, borne(numeroLigne)});
+        }
+        commencer(borne(faces), *trouve);
+    }
+
+    // A run of 'materiau' from face 'premiere' on: it replaces a run that
+    // got no face, and the faces before the first run have none.
+    void commencer(int premiere, int materiau)
+    {
+        std::vector<PlageMateriau> &plages = lu.plagesMateriaux;
+        if (!plages.empty() && plages.back().premiereFace == premiere)
+            plages.pop_back();
+        if (plages.empty() && premiere > 0)
+            plages.push_back(PlageMateriau{0, -1});
+        if (plages.empty() || plages.back().materiau != materiau)
+            plages.push_back(PlageMateriau{premiere, materiau});
+    }
+
+    const char *debut;  // where the line count stands
+    const char *fin;
+    MeshLu &lu;
+    QHash<QString, int> numeros;
+    std::int64_t faces = 0;
+    std::int64_t numeroLigne = 1;
+};
+
+void lireMateriaux(const char *debut, const char *fin, MeshLu &lu)
+{
+    LectureMateriaux lecture(debut, fin, lu);
+    parcourirLignes(debut, fin, fin, lecture);
 }
 
 // --- Why a file is refused -----------------------------------------------
@@ -315,13 +384,14 @@ MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, in
     // 3. The filling pass counts the corners of the faces as it reads them.
     // Cut into parts, it gives up at any fault, which the pass on one
     // thread below then finds and tells.
-    if (parties.size() > 1 && remplirEnParties(parties, fin, isTextureUVmap, lu, nbFils)) {
-        lu.resultat = MeshLu::Ok;
-        return lu;
+    if (!(parties.size() > 1 && remplirEnParties(parties, fin, isTextureUVmap, lu, nbFils))) {
+        Refus refus;
+        if (!remplir(debut, fin, isTextureUVmap, lu, &refus))
+            return echec(MeshLu::FormatIncorrect, refus.numero, raison(refus.defaut));
     }
-    Refus refus;
-    if (!remplir(debut, fin, isTextureUVmap, lu, &refus))
-        return echec(MeshLu::FormatIncorrect, refus.numero, raison(refus.defaut));
+    // 4. The materials the faces name, in files that name any.
+    if (total.usemtl + dernier.usemtl > 0)
+        lireMateriaux(debut, fin, lu);
     lu.resultat = MeshLu::Ok;
     return lu;
 }

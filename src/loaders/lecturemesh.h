@@ -169,8 +169,9 @@ inline MotCle motCleEn(const char *p, const char *fin, const char **sep)
 // What a pass does with each kind of line: given the line's fields after
 // its keyword (and, for a face, where the line starts), it answers whether
 // the walk goes on. A pass defines the kinds it reads; the others are
-// passed over, as are the lines of no kind. continuer() tells whether the
-// pass still wants lines.
+// passed over, as are the lines of no kind (autre: given where the line
+// starts, for the passes that look for a statement the loader does not
+// classify, "usemtl"). continuer() tells whether the pass still wants lines.
 struct VisiteurLignes
 {
     bool continuer() const { return true; }
@@ -178,7 +179,17 @@ struct VisiteurLignes
     bool coordTexture(LigneLue &) { return true; }
     bool normale(LigneLue &) { return true; }
     bool face(const char *, LigneLue &) { return true; }
+    bool autre(const char *) { return true; }
 };
+
+// Whether the line starting at p (before fin) is a "usemtl" statement: the
+// keyword followed by a space or a tab.
+inline bool estUsemtl(const char *p, const char *fin)
+{
+    static const char mot[] = "usemtl";
+    const std::size_t n = sizeof mot - 1;
+    return static_cast<std::size_t>(fin - p) > n && std::memcmp(p, mot, n) == 0 && (p[n] == ' ' || p[n] == '\t');
+}
 
 // The one walk over the lines starting in [p, finPartie) (the data end at
 // fin): cuts each line, classifies it by its keyword and hands it to the
@@ -192,6 +203,7 @@ TOUJOURS_EN_LIGNE const char *parcourirLignes(const char *p, const char *finPart
         bool suite = true;
         switch (motCleEn(p, fin, &champs.sep)) {
         case MotCle::Autre:
+            suite = visiteur.autre(p);
             break;
         case MotCle::Sommet:
             suite = visiteur.sommet(champs);

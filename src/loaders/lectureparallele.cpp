@@ -109,6 +109,12 @@ struct Comptage : VisiteurLignes
         nb.faces += nbMorceaux(nbCoinsLigne(ligne, champs));
         return true;
     }
+    bool autre(const char *ligne)
+    {
+        nb.usemtl += *ligne == 'u' && estUsemtl(ligne, finDonnees);
+        return true;
+    }
+    const char *finDonnees = nullptr;
 };
 
 // The data lines of a part, each written at its place in the lists; the
@@ -218,6 +224,7 @@ std::vector<Partie> compterEnParties(const char *debut, const char *fin, int nbP
     // (Counting allocates nothing and cannot fail.)
     executer(nbFils, parties.size(), [&](std::size_t i) {
         Comptage comptage;
+        comptage.finDonnees = fin;
         parcourirLignes(parties[i].debut, parties[i].fin, fin, comptage);
         parties[i].nb = comptage.nb;
     });
@@ -228,6 +235,7 @@ std::vector<Partie> compterEnParties(const char *debut, const char *fin, int nbP
         total.coordTexture += q.nb.coordTexture;
         total.normales += q.nb.normales;
         total.faces += q.nb.faces;
+        total.usemtl += q.nb.usemtl;
     }
     return parties;
 }

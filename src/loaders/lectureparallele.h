@@ -20,6 +20,7 @@ struct Comptes
     std::int64_t coordTexture = 0;
     std::int64_t normales = 0;
     std::int64_t faces = 0;
+    std::int64_t usemtl = 0;  // "usemtl" lines
 };
 
 // A piece of the file made of whole lines: what it holds, and what the

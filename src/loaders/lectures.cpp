@@ -2,7 +2,9 @@
 // a map read, and its picture.
 #include "lectures.h"
 
+#include "chargeurmateriaux.h"
 #include "chargeurmesh.h"
+#include "imagegl.h"
 #include "journal.h"
 #include "lecturefichier.h"
 #include "objet.h"
@@ -44,19 +46,109 @@ void journaliserMesh(const Objet &objet, const MeshLu &lu)
     }
 }
 
+// A picture file read whole (so that one being saved is known to have
+// changed while it was read), in any format Qt reads ('format': the one it
+// must be in, or null); null when it cannot be read. A folder or an
+// unreadable path fails like a missing file.
+QImage lireImage(const QString &fichier, const char *format, FichierLu *lu)
+{
+    *lu = lireFichier(fichier);
+    QImage image;
+    if (lu->ouvert)
+        image.loadFromData(reinterpret_cast<const uchar *>(lu->donnees()),
+                           int(std::min<std::size_t>(lu->taille, INT_MAX)), format);
+    return image;
+}
+
+// Reads the object's material library and its pictures and gives them to
+// it, with what could not be used; logs each fault. The faces of a material
+// that cannot be used show white; an opacity below 1 is not drawn (the
+// faces are opaque) and is only told.
+void chargerMateriaux(Objet &objet)
+{
+    ChronoChargement chrono(tempsChargement().lectureImages);
+    auto m = std::make_shared<MateriauxObjet>();
+    m->bibliotheque = lireFichierMateriaux(objet.getFichierTexture());
+    const BibliothequeMateriaux &b = m->bibliotheque;
+    const QString &nom = objet.getNomObjet();
+    const auto inacheve = [&](const QString &fichier) {
+        if (m->fichierInacheve.isEmpty())
+            m->fichierInacheve = fichier;
+    };
+
+    // 1. The library.
+    if (!b.lue) {
+        m->defauts.push_back(DefautMateriau{DefautMateriau::BibliothequeIllisible, b.fichier, 0, QString(),
+                                            !QFileInfo::exists(b.fichier)});
+        journal() << "----->ERREUR 02 ; Chargement matériaux " << nom << b.fichier << " = FAILED";
+    } else if (!b.lectureStable) {
+        inacheve(b.fichier);
+    }
+
+    // 2. Each material's picture, or its colour; a picture named by several
+    //    materials is read once.
+    QHash<QString, QImage> lues;
+    for (const Materiau &materiau : b.materiaux) {
+        QImage image;
+        if (materiau.image.isEmpty()) {
+            image = imageDeCouleur(materiau.couleur);
+        } else if (lues.contains(materiau.image)) {
+            image = lues.value(materiau.image);
+        } else {
+            FichierLu lu;
+            image = lireImage(materiau.image, nullptr, &lu);
+            m->fichiersImages.push_back(materiau.image);
+            if (lu.ouvert && (!lu.stable || (image.isNull() && lu.avant.recent())))
+                inacheve(materiau.image);
+            lues.insert(materiau.image, image);
+        }
+        if (image.isNull()) {
+            m->defauts.push_back(DefautMateriau{DefautMateriau::ImageIllisible, materiau.image,
+                                                materiau.ligneImage, materiau.nom,
+                                                !QFileInfo::exists(materiau.image)});
+            journal() << "----->ERREUR 02 ; Chargement texture " << nom << materiau.image << "du matériau"
+                      << materiau.nom << " = FAILED";
+            image = imageDeCouleur({1.0f, 1.0f, 1.0f});
+        }
+        if (materiau.opacite < 1.0f) {
+            m->defauts.push_back(DefautMateriau{DefautMateriau::OpaciteIgnoree, b.fichier, materiau.ligneOpacite,
+                                                materiau.nom, false});
+            journal() << "+ Opacité ignorée, faces opaques : matériau" << materiau.nom << "de" << b.fichier;
+        }
+        m->images.push_back(image);
+        m->imagesGL.push_back(imageAuFormatGL(image));
+    }
+
+    // 3. The materials the mesh names.
+    if (const auto &mesh = objet.getMeshLu()) {
+        for (const MateriauMesh &materiau : mesh->materiaux) {
+            const int indice = b.indice(materiau.nom);
+            m->imageDuMateriau.push_back(indice);
+            if (indice < 0 && b.lue) {
+                m->defauts.push_back(DefautMateriau{DefautMateriau::MateriauInconnu, objet.getFichierMesh(),
+                                                    materiau.ligne, materiau.nom, false});
+                journal() << "----->ERREUR 02 ; Matériau inconnu " << materiau.nom << "de" << objet.getFichierMesh()
+                          << "absent de" << b.fichier << " = FAILED";
+            }
+        }
+    }
+    objet.poserMateriaux(std::move(m));
+    if (b.lue)
+        journal() << "+ Chargement texture objet " << nom << " : OK";
+}
+
 // Reads the object's picture and gives it to it; logs the outcome.
 void chargerTexture(Objet &objet)
 {
+    if (estBibliothequeMateriaux(objet.getFichierTexture())) {
+        chargerMateriaux(objet);
+        return;
+    }
     ChronoChargement chrono(tempsChargement().lectureImages);
-    // Read whole first, so that a picture being saved is known to have
-    // changed while it was read. A folder or an unreadable path fails like
-    // a missing file.
-    const FichierLu lu = lireFichier(objet.getFichierTexture());
-    QImage image;
-    const bool chargee = lu.ouvert &&
-                         image.loadFromData(reinterpret_cast<const uchar *>(lu.donnees()),
-                                            int(std::min<std::size_t>(lu.taille, INT_MAX)), "PNG");
-    objet.poserTexture(chargee ? image : QImage(), !lu.ouvert || lu.stable, lu.ouvert && lu.avant.recent());
+    FichierLu lu;
+    const QImage image = lireImage(objet.getFichierTexture(), "PNG", &lu);
+    const bool chargee = !image.isNull();
+    objet.poserTexture(image, !lu.ouvert || lu.stable, lu.ouvert && lu.avant.recent());
     if (chargee)
         journal() << "+ Chargement texture objet " << objet.getNomObjet() << " : OK";
     else

@@ -344,7 +344,7 @@ void MainWindow::ajouterObjet()
     if (mesh.isEmpty())
         return;
     const QString image = QFileDialog::getOpenFileName(this, QStringLiteral("Image de l'objet"), dossier,
-                                                       QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp);;Tous les fichiers (*)"));
+                                                       QStringLiteral("Images ou matériaux (*.png *.mtl *.jpg *.jpeg *.bmp);;Tous les fichiers (*)"));
     if (image.isEmpty())
         return;
     const QString meshRelatif = cheminDansLeMonde(dossier, mesh);

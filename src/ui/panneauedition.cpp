@@ -445,7 +445,7 @@ void PanneauEdition::construireObjet(QWidget *parent, QVBoxLayout *colonne)
         {champMesh, "fichierMesh", "Mesh :", &FicheObjet::fichierMesh, "Choisir le mesh de l'objet",
          "Mesh OBJ (*.obj);;Tous les fichiers (*)"},
         {champTexture, "fichierTexture", "Texture :", &FicheObjet::fichierTexture,
-         "Choisir la texture de l'objet", "Images PNG (*.png);;Tous les fichiers (*)"},
+         "Choisir la texture de l'objet", "Images PNG ou matériaux (*.png *.mtl);;Tous les fichiers (*)"},
     };
     for (const Fichier &f : fichiers) {
         const QString cle = QLatin1String(f.cle);

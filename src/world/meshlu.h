@@ -26,6 +26,23 @@ struct DiagnosticMesh
     int numeroErreur = 0;
 };
 
+// A material the faces name ("usemtl name"): its name, the rest of the line,
+// and the line of the first "usemtl" that names it (from 1).
+struct MateriauMesh
+{
+    QString nom;
+    int ligne = 0;
+};
+
+// From face premiereFace on (up to the next run), the faces take the
+// material numbered 'materiau' in MeshLu::materiaux; -1: none (the faces
+// before any "usemtl").
+struct PlageMateriau
+{
+    int premiereFace = 0;
+    int materiau = -1;
+};
+
 // What the mesh loader reads from one file (the OBJ subset of the world files).
 struct MeshLu
 {
@@ -50,6 +67,11 @@ struct MeshLu
     std::vector<CoinsFace> sommetsFaces;
     std::vector<CoordsFace> coordTextureFaces;
     std::vector<NormaleFace> normalesFaces;
+    // The materials the faces name, in the order of their first "usemtl",
+    // and the runs of faces of each, in the order of the faces; both empty
+    // when the file has no "usemtl" line. Filled only when resultat is Ok.
+    std::vector<MateriauMesh> materiaux;
+    std::vector<PlageMateriau> plagesMateriaux;
     // Set when resultat is not Ok: the line at fault and why.
     DiagnosticMesh diagnostic;
     // The file's state just before it was read, and whether the reading is

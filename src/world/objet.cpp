@@ -103,6 +103,7 @@ std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
     copie->textureChargee = textureChargee;
     copie->imageTexture = imageTexture;
     copie->imageTextureGL = imageTextureGL;
+    copie->materiaux = materiaux;
     return copie;
 }
 
@@ -172,11 +173,47 @@ void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
 
 void Objet::poserTexture(const QImage &image, bool stable, bool recente)
 {
+    materiaux = nullptr;
     textureStable = stable;
     textureRecente = recente;
     textureChargee = !image.isNull();
     imageTexture = image;
     imageTextureGL = textureChargee ? imageAuFormatGL(image) : QImage();
+}
+
+void Objet::poserMateriaux(std::shared_ptr<const MateriauxObjet> lus)
+{
+    poserTexture(imageDeCouleur({1.0f, 1.0f, 1.0f}), true, false);
+    materiaux = std::move(lus);
+}
+
+const QImage &Objet::getImageGL(int i) const
+{
+    if (i > 0 && materiaux && static_cast<std::size_t>(i) <= materiaux->imagesGL.size())
+        return materiaux->imagesGL[static_cast<std::size_t>(i - 1)];
+    return imageTextureGL;
+}
+
+int Objet::imageDuMateriau(int materiau) const
+{
+    if (!materiaux || materiau < 0 || static_cast<std::size_t>(materiau) >= materiaux->imageDuMateriau.size())
+        return 0;
+    const int image = materiaux->imageDuMateriau[static_cast<std::size_t>(materiau)];
+    return image >= 0 && static_cast<std::size_t>(image) < materiaux->imagesGL.size() ? image + 1 : 0;
+}
+
+const std::vector<PlageMateriau> &Objet::getPlagesMateriaux() const
+{
+    return (meshLu ? *meshLu : meshVide()).plagesMateriaux;
+}
+
+QStringList Objet::fichiersLus() const
+{
+    QStringList fichiers{fichierMesh, fichierTexture};
+    if (materiaux)
+        for (const QString &f : materiaux->fichiersImages)
+            fichiers << f;
+    return fichiers;
 }
 
 QString Objet::fichierPeutEtreInacheve() const
@@ -188,6 +225,8 @@ QString Objet::fichierPeutEtreInacheve() const
         if (!lu.lectureStable || refuseRecent)
             return fichierMesh;
     }
+    if (materiaux && !materiaux->fichierInacheve.isEmpty())
+        return materiaux->fichierInacheve;
     if (!textureStable || (!textureChargee && textureRecente))
         return fichierTexture;
     return QString();
@@ -214,4 +253,5 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(textureChargee, autre.textureChargee);
     std::swap(textureStable, autre.textureStable);
     std::swap(textureRecente, autre.textureRecente);
+    std::swap(materiaux, autre.materiaux);
 }

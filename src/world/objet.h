@@ -2,12 +2,14 @@
 #define VORLANE_OBJET_H
 
 #include "fiche.h"
+#include "materiaux.h"
 #include "meshlu.h"
 #include "vecteur.h"
 
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <vector>
@@ -103,10 +105,28 @@ public:
     quint64 getNumeroLecture() const { return numeroLecture; }
     const DiagnosticMesh &getDiagnosticMesh() const { return diagnosticMesh; }
 
-    // Texture.
+    // Texture. An object whose texture is a material library (see
+    // materiaux.h) has for its picture a white one of one pixel, which the
+    // faces of no material take.
     bool getTextureChargee() const { return textureChargee; }
     const QImage &getImageTexture() const { return imageTexture; }
     const QImage &getImageTextureGL() const { return imageTextureGL; }
+
+    // Materials: what a library gave (null when the texture is a picture).
+    const std::shared_ptr<const MateriauxObjet> &getMateriaux() const { return materiaux; }
+    bool getParMateriaux() const { return materiaux != nullptr; }
+    // The pictures the views upload for the object: 0 is its picture, then
+    // one for each material of its library.
+    int getNbImagesGL() const { return 1 + (materiaux ? static_cast<int>(materiaux->imagesGL.size()) : 0); }
+    const QImage &getImageGL(int i) const;
+    // The picture (as getImageGL numbers them) that the faces of the mesh's
+    // material 'materiau' (MeshLu::materiaux; -1: none) take.
+    int imageDuMateriau(int materiau) const;
+    // The runs of faces of each material (empty: the faces name none).
+    const std::vector<PlageMateriau> &getPlagesMateriaux() const;
+    // Every file the object was read from: its mesh, its texture, and its
+    // library's pictures.
+    QStringList fichiersLus() const;
 
     // A file of the object that may have been caught in the middle of a
     // save: it changed while it was read, or it was refused while it had
@@ -122,6 +142,8 @@ public:
     // could not be read), whether it did not change while it was read, and
     // whether its date was within margeDatesMs of the read.
     void poserTexture(const QImage &image, bool stable, bool recente);
+    // What the loader made of fichierTexture when it names a material library.
+    void poserMateriaux(std::shared_ptr<const MateriauxObjet> lus);
     // Trades mesh and picture with another object (files, faces and
     // images); placement and state stay. A player
     // kept over a reload takes the look its files give now this way.
@@ -170,6 +192,7 @@ protected:
     bool textureChargee = false;
     bool textureStable = true;     // the picture did not change while it was read
     bool textureRecente = false;   // its date was within margeDatesMs of the read
+    std::shared_ptr<const MateriauxObjet> materiaux;
 };
 
 #endif
