@@ -182,6 +182,53 @@ long long nbSommetsDessines(const Objet &o)
     return nb <= INT_MAX ? nb : -1;
 }
 
+// A run of faces [debut, fin) of one material of the mesh (-1: none).
+struct PlageFaces
+{
+    std::size_t debut;
+    std::size_t fin;
+    int materiau;
+};
+
+// Whether the object's faces are drawn grouped by material: its texture is a
+// material library and its faces name materials.
+bool parMateriaux(const Objet &o)
+{
+    return o.getParMateriaux() && !o.getPlagesMateriaux().empty();
+}
+
+// The runs of faces in the order the object draws them when grouped by
+// material: the faces of no material first, then the faces of each material
+// of the mesh in the order of its first "usemtl", each in file order. Empty
+// when the object is not drawn by material.
+std::vector<PlageFaces> plagesParMateriau(const Objet &o)
+{
+    std::vector<PlageFaces> plages;
+    if (!parMateriaux(o))
+        return plages;
+    const std::vector<PlageMateriau> &runs = o.getPlagesMateriaux();
+    const std::size_t n = nbFacesSures(o);
+    const auto face = [n](int i) { return std::min(static_cast<std::size_t>(std::max(i, 0)), n); };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::size_t debut = face(runs[i].premiereFace);
+        const std::size_t fin = i + 1 < runs.size() ? face(runs[i + 1].premiereFace) : n;
+        if (debut < fin)
+            plages.push_back(PlageFaces{debut, fin, runs[i].materiau});
+    }
+    std::stable_sort(plages.begin(), plages.end(),
+                     [](const PlageFaces &a, const PlageFaces &b) { return a.materiau < b.materiau; });
+    return plages;
+}
+
+// The texture the faces of the mesh's material 'materiau' are bound to.
+GLuint textureDuMateriau(const Objet &o, int materiau, const unsigned int *textures, int nbTextures)
+{
+    if (nbTextures <= 0)
+        return 0;
+    const int i = o.imageDuMateriau(materiau);
+    return i < nbTextures ? textures[i] : textures[0];
+}
+
 } // namespace
 
 // The triangles of one reading of a mesh, drawn one way (see cleSommets):
@@ -201,14 +248,25 @@ struct SommetsDessin
     std::unique_ptr<GLuint, Liberer> indices;
     int nbSommets = 0;
     int nbIndices = 0;
+    // Drawn grouped by material: the indices [premier, premier + nb) of each
+    // material of the mesh (-1: none), each bound to its texture. Empty: all
+    // the indices with the object's one texture.
+    struct Groupe
+    {
+        int materiau;
+        int premier;
+        int nb;
+    };
+    std::vector<Groupe> groupes;
 };
 
 namespace {
 
 // The arrays made so far, while objects hold them: objects drawn from the
 // same reading of a file, the same way (the repeats matter only without
-// texture coordinates), share one. Key: (reading, repeat X, repeat Y).
-using CleSommets = std::tuple<quint64, int, int>;
+// texture coordinates), share one. Key: (reading, repeat X, repeat Y,
+// grouped by material).
+using CleSommets = std::tuple<quint64, int, int, bool>;
 std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
 {
     static std::map<CleSommets, std::weak_ptr<const SommetsDessin>> sommets;
@@ -278,11 +336,30 @@ std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
     if (!resultat->sommets || !resultat->indices)
         return nullptr;
 
-    // 1. A large mesh's second half of faces on a thread of its own, its
-    //    vertices from the place they would have if the first half stored
-    //    one a corner; the first half (or everything) on this thread.
+    // 1. Grouped by material: the runs of each material one after the other,
+    //    on this thread.
     SommetGL *sommets = resultat->sommets.get();
     GLuint *indices = resultat->indices.get();
+    const std::vector<PlageFaces> plages = plagesParMateriau(o);
+    if (!plages.empty()) {
+        GLuint nbStockes = 0;
+        long long place = 0;
+        for (const PlageFaces &p : plages) {
+            if (resultat->groupes.empty() || resultat->groupes.back().materiau != p.materiau)
+                resultat->groupes.push_back(SommetsDessin::Groupe{p.materiau, static_cast<int>(place), 0});
+            nbStockes += remplirSommets(o, p.debut, p.fin, sommets, nbStockes, indices + place);
+            const long long n = nbSommetsFaces(o, p.debut, p.fin);
+            place += n;
+            resultat->groupes.back().nb += static_cast<int>(n);
+        }
+        resultat->nbSommets = static_cast<int>(nbStockes);
+        resultat->nbIndices = static_cast<int>(nbCoins);
+        return resultat;
+    }
+
+    // 2. A large mesh's second half of faces on a thread of its own, its
+    //    vertices from the place they would have if the first half stored
+    //    one a corner; the first half (or everything) on this thread.
     const std::size_t nbFaces = nbFacesSures(o);
     const std::size_t milieu = deuxFils(nbCoins) ? nbFaces / 2 : nbFaces;
     GLuint coinsAvant = 0;
@@ -302,7 +379,7 @@ std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
     }
     const GLuint nbAvant = remplirSommets(o, 0, milieu, sommets, 0, indices);
     fil.join();
-    // 2. The second half's vertices moved down next to the first half's,
+    // 3. The second half's vertices moved down next to the first half's,
     //    and its indices with them.
     const GLuint ecart = coinsAvant - nbAvant;
     if (ecart != 0) {
@@ -351,10 +428,12 @@ bool creerTampon(QOpenGLFunctions *f, const SommetsDessin &sommets, TamponFaces 
 }
 
 // Draws the arrays' triangles, from their buffers when 'tampon' has them (f
-// then gives the buffer calls), otherwise from memory, and leaves the
-// current normal and texture coordinates where drawing the faces one by one
-// leaves them.
-void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, const TamponFaces *tampon)
+// then gives the buffer calls), otherwise from memory, each group of a
+// material bound to its texture (one bind a group), and leaves the current
+// normal and texture coordinates where drawing the faces one by one leaves
+// them.
+void dessinerSommets(const Objet &o, const SommetsDessin &sommets, QOpenGLFunctions *f, const TamponFaces *tampon,
+                     const unsigned int *textures, int nbTextures)
 {
     if (sommets.nbIndices == 0)
         return;
@@ -376,8 +455,17 @@ void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, const Ta
     glTexCoordPointer(2, GL_FLOAT, sizeof(SommetGL), champ(offsetof(SommetGL, s)));
     glNormalPointer(GL_FLOAT, sizeof(SommetGL), champ(offsetof(SommetGL, nx)));
     glVertexPointer(3, GL_FLOAT, sizeof(SommetGL), champ(offsetof(SommetGL, x)));
-    glDrawElements(GL_TRIANGLES, sommets.nbIndices, GL_UNSIGNED_INT,
-                   avecTampons ? nullptr : sommets.indices.get());
+    const auto indices = [&](int premier) -> const void * {
+        if (avecTampons)
+            return reinterpret_cast<const void *>(static_cast<std::size_t>(premier) * sizeof(GLuint));
+        return sommets.indices.get() + premier;
+    };
+    if (sommets.groupes.empty())
+        glDrawElements(GL_TRIANGLES, sommets.nbIndices, GL_UNSIGNED_INT, indices(0));
+    for (const SommetsDessin::Groupe &g : sommets.groupes) {
+        glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, g.materiau, textures, nbTextures));
+        glDrawElements(GL_TRIANGLES, g.nb, GL_UNSIGNED_INT, indices(g.premier));
+    }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -392,12 +480,12 @@ void dessinerSommets(const SommetsDessin &sommets, QOpenGLFunctions *f, const Ta
 
 } // namespace
 
-unsigned int creerTextureObjet(const Objet &o, bool mipmap)
+namespace {
+
+// Uploads a picture in GL byte order into the current context; returns the
+// texture's name.
+GLuint creerTextureImage(const QImage &image, bool mipmap)
 {
-    if (!o.getTextureChargee())
-        return 0;
-    ChronoChargement chrono(tempsChargement().envoiImages);
-    const QImage &image = o.getImageTextureGL();
 
     GLuint nom = 0;
     glGenTextures(1, &nom);
@@ -415,6 +503,27 @@ unsigned int creerTextureObjet(const Objet &o, bool mipmap)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmap ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return nom;
+}
+
+} // namespace
+
+unsigned int creerTextureObjet(const Objet &o, bool mipmap)
+{
+    if (!o.getTextureChargee())
+        return 0;
+    ChronoChargement chrono(tempsChargement().envoiImages);
+    return creerTextureImage(o.getImageTextureGL(), mipmap);
+}
+
+std::vector<unsigned int> creerTexturesObjet(const Objet &o, bool mipmap)
+{
+    std::vector<unsigned int> noms;
+    if (!o.getTextureChargee())
+        return noms;
+    ChronoChargement chrono(tempsChargement().envoiImages);
+    for (int i = 0; i < o.getNbImagesGL(); ++i)
+        noms.push_back(creerTextureImage(o.getImageGL(i), mipmap));
+    return noms;
 }
 
 std::shared_ptr<CacheGL> CacheGL::duGroupeCourant()
@@ -438,7 +547,7 @@ std::shared_ptr<CacheGL> CacheGL::duGroupeCourant()
 CacheGL::Cle CacheGL::cle(const Objet &o)
 {
     const bool uv = o.getIsTextureUVmap();
-    return Cle(o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY());
+    return Cle(o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY(), parMateriaux(o));
 }
 
 CacheGL::Tenue &CacheGL::tenue(const Objet &o)
@@ -555,7 +664,8 @@ void CacheGL::garder(const std::vector<const Objet *> &objets, QOpenGLFunctions 
     }
 }
 
-void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache)
+void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
+                   CacheGL &cache)
 {
     if (!o.getMeshCharge() || !o.getTextureChargee()) {
         journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
@@ -583,18 +693,18 @@ void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int
     if (orientation.z != 0.0f)
         glRotated(orientation.z, 0.0, 0.0, 1.0);
 
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, nbTextures > 0 ? textures[0] : 0);
     // The faces never change once loaded: at the object's first draw they
     // become an array of vertices (shared by the objects drawn from the same
     // reading), drawn from memory on a software renderer, and otherwise from
     // a vertex buffer made from it in the context's share group.
     const SommetsDessin *sommets = dessinDirect ? nullptr : cache.sommets(o);
     if (!sommets) {
-        envoyerFaces(o);
+        envoyerFaces(o, textures, nbTextures);
     } else {
         QOpenGLFunctions *f = dessinParTampons() ? fonctionsTampons() : nullptr;
         const TamponFaces *tampon = f ? cache.tampon(o, f, sommets) : nullptr;
-        dessinerSommets(*sommets, f, tampon && tampon->nbSommets >= 0 ? tampon : nullptr);
+        dessinerSommets(o, *sommets, f, tampon && tampon->nbSommets >= 0 ? tampon : nullptr, textures, nbTextures);
     }
     glPopMatrix();
 
@@ -628,15 +738,25 @@ bool direct()
 
 } // namespace reglagesDessin
 
-void envoyerFaces(const Objet &o)
+void envoyerFaces(const Objet &o, const unsigned int *textures, int nbTextures)
 {
-    glBegin(GL_TRIANGLES);
-    parcourirTriangles(o, [](const SommetGL (&tri)[3]) {
-        glNormal3f(tri[0].nx, tri[0].ny, tri[0].nz);
-        for (const SommetGL &v : tri) {
-            glTexCoord2f(v.s, v.t);
-            glVertex3f(v.x, v.y, v.z);
-        }
-    });
-    glEnd();
+    const auto envoyer = [&](std::size_t debut, std::size_t fin) {
+        glBegin(GL_TRIANGLES);
+        parcourirTriangles(o, debut, fin, [](const SommetGL (&tri)[3]) {
+            glNormal3f(tri[0].nx, tri[0].ny, tri[0].nz);
+            for (const SommetGL &v : tri) {
+                glTexCoord2f(v.s, v.t);
+                glVertex3f(v.x, v.y, v.z);
+            }
+        });
+        glEnd();
+    };
+    // Without materials, every face with the texture bound already.
+    const std::vector<PlageFaces> plages = plagesParMateriau(o);
+    if (plages.empty())
+        envoyer(0, nbFacesSures(o));
+    for (const PlageFaces &p : plages) {
+        glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, p.materiau, textures, nbTextures));
+        envoyer(p.debut, p.fin);
+    }
 }

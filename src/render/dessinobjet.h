@@ -65,8 +65,8 @@ public:
     void garder(const std::vector<const Objet *> &objets, QOpenGLFunctions *f);
 
 private:
-    // (reading, repeat X, repeat Y)
-    using Cle = std::tuple<quint64, int, int>;
+    // (reading, repeat X, repeat Y, grouped by material)
+    using Cle = std::tuple<quint64, int, int, bool>;
     static Cle cle(const Objet &o);
     struct Tenue
     {
@@ -104,13 +104,25 @@ bool tamponsForces();
 // Uploads the object's picture into the current GL context; returns the
 // texture's name (0 when the object has no picture: nothing is made).
 unsigned int creerTextureObjet(const Objet &o, bool mipmap);
+// Uploads all the object's pictures (its picture, then its materials', see
+// Objet::getImageGL); empty when it has no picture.
+std::vector<unsigned int> creerTexturesObjet(const Objet &o, bool mipmap);
 
-// Draws the object into the current GL context (camera transform loaded),
-// bound to 'texture', at the depth 'enfoncement' when it is hit and shown
-// when 'visible'. Logs the object that cannot be drawn.
-void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache);
+// Draws the object into the current GL context (camera transform loaded)
+// with its textures (as creerTexturesObjet made them: the faces of each
+// material bound to their picture's, the others to the first), at the depth
+// 'enfoncement' when it is hit and shown when 'visible'. Logs the object
+// that cannot be drawn.
+void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
+                   CacheGL &cache);
+// The same with one texture for every face.
+inline void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache)
+{
+    dessinerObjet(o, enfoncement, visible, &texture, 1, cache);
+}
 
-// Sends every face, vertex by vertex, in the object's own frame.
-void envoyerFaces(const Objet &o);
+// Sends every face, vertex by vertex, in the object's own frame, each bound
+// to its material's texture.
+void envoyerFaces(const Objet &o, const unsigned int *textures, int nbTextures);
 
 #endif

@@ -175,8 +175,9 @@ void OpenGLWidget::envoyerTextureObjet(const Objet *o)
 {
     if (!o)
         return;
-    if (const GLuint texture = creerTextureObjet(*o, true)) {
-        texturesObjets.insert(o->getNumero(), texture);
+    std::vector<GLuint> textures = creerTexturesObjet(*o, true);
+    if (!textures.empty()) {
+        texturesObjets.insert(o->getNumero(), std::move(textures));
         imagesTextures.insert(o->getNumero(), o->getImageTextureGL().cacheKey());
     }
 }
@@ -200,7 +201,7 @@ void OpenGLWidget::synchroniserTextures()
             ++it;
             continue;
         }
-        glDeleteTextures(1, &it.value());
+        glDeleteTextures(GLsizei(it->size()), it->data());
         imagesTextures.remove(it.key());
         it = texturesObjets.erase(it);
     }
@@ -217,8 +218,8 @@ void OpenGLWidget::libererMonde()
     if (!contexteInitialise)
         return;
     makeCurrent();
-    for (const GLuint texture : std::as_const(texturesObjets))
-        glDeleteTextures(1, &texture);
+    for (const std::vector<GLuint> &textures : std::as_const(texturesObjets))
+        glDeleteTextures(GLsizei(textures.size()), textures.data());
     texturesObjets.clear();
     imagesTextures.clear();
 
@@ -440,7 +441,10 @@ void OpenGLWidget::dessinerObjetNote(const Objet &o, const EtatDessin &etat, int
         enfoncement = etat.objets[std::size_t(place)].enfoncement;
         visible = etat.objets[std::size_t(place)].isVisible;
     }
-    ::dessinerObjet(o, enfoncement, visible, textureDe(o), *cache);
+    const auto textures = texturesObjets.constFind(o.getNumero());
+    const bool avecTextures = textures != texturesObjets.constEnd();
+    ::dessinerObjet(o, enfoncement, visible, avecTextures ? textures->data() : nullptr,
+                    avecTextures ? int(textures->size()) : 0, *cache);
 }
 
 void OpenGLWidget::dessinerObjet(const Objet &o)
@@ -448,7 +452,8 @@ void OpenGLWidget::dessinerObjet(const Objet &o)
     makeCurrent();
     if (!cache)
         cache = CacheGL::duGroupeCourant();
-    ::dessinerObjet(o, o.getEnfoncement(), o.getIsVisible(), textureDe(o), *cache);
+    const std::vector<GLuint> textures = texturesDe(o);
+    ::dessinerObjet(o, o.getEnfoncement(), o.getIsVisible(), textures.data(), int(textures.size()), *cache);
 }
 
 void OpenGLWidget::dessinerScene(const EtatDessin &etat)

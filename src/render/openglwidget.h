@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -60,7 +61,14 @@ public:
     // name of the vertex buffer it draws from (0 before its first draw, or
     // when it draws from memory) and its array of triangles (null before
     // its first draw).
-    GLuint textureDe(const Objet &o) const { return texturesObjets.value(o.getNumero(), 0); }
+    GLuint textureDe(const Objet &o) const
+    {
+        const auto t = texturesObjets.constFind(o.getNumero());
+        return t != texturesObjets.constEnd() && !t->empty() ? t->front() : 0;
+    }
+    // All its texture names: its picture's, then its materials' (see
+    // Objet::getImageGL); empty when it has none in this context.
+    std::vector<GLuint> texturesDe(const Objet &o) const { return texturesObjets.value(o.getNumero()); }
     GLuint tamponDe(const Objet &o) const { return cache ? cache->nomTampon(o) : 0; }
     const SommetsDessin *sommetsDe(const Objet &o) const { return cache ? cache->sommetsDe(o) : nullptr; }
     // Draws one object as it stands into this view's context, made current
@@ -252,7 +260,7 @@ private:
     // same share group; and the objects' texture names in this context, by
     // object number.
     std::shared_ptr<CacheGL> cache;
-    QHash<quint64, GLuint> texturesObjets;
+    QHash<quint64, std::vector<GLuint>> texturesObjets;
     // The key of the picture each texture was made from (QImage::cacheKey).
     QHash<quint64, qint64> imagesTextures;
     // The world the view was made from or given, for objetsModifies.
