@@ -66,6 +66,19 @@ QString ligneRefus(const Refus &r)
     case Refus::BlocCarte:
         return u("Refusé : un bloc d'objet de la carte ne construit aucun objet (Erreur 01 : %1)")
             .arg(r.raison);
+    case Refus::Materiaux:
+        return u("Refusé : %1, matériaux %2 non chargés (%3) : ses faces sont blanches")
+            .arg(quiEst(r.objet, r.estJoueur), texteCite(r.fichier),
+                 r.fichierAbsent ? u("ERREUR 02 : fichier introuvable") : u("ERREUR 02 : fichier illisible"));
+    case Refus::ImageMateriau:
+        return u("Refusé : %1, ligne %2 de %3 : image %4 du matériau %5 non chargée (%6) : ses faces sont blanches")
+            .arg(quiEst(r.objet, r.estJoueur), QString::number(r.ligne), texteCite(r.fichier),
+                 texteCite(r.autreFichier), texteCite(r.materiau),
+                 r.fichierAbsent ? u("ERREUR 02 : fichier introuvable") : u("ERREUR 02 : pas une image lisible"));
+    case Refus::MateriauInconnu:
+        return u("Refusé : %1, ligne %2 de %3 : matériau %4 absent de %5 (ERREUR 02) : ses faces sont blanches")
+            .arg(quiEst(r.objet, r.estJoueur), QString::number(r.ligne), texteCite(r.fichier),
+                 texteCite(r.materiau), texteCite(r.autreFichier));
     case Refus::ImageVue:
         return u("Refusé : image de la vue %1 non chargée (%2)").arg(texteCite(r.fichier), causeImage(r));
     case Refus::ValeurCoupee:
@@ -129,6 +142,8 @@ QString formaterResume(const RapportMonde &rapport, const QString &dossier)
     for (const Refus &r : rapport.refus)
         l << ligneRefus(r);
     l << u("Faces : %1").arg(rapport.nbFaces);
+    if (rapport.nbMateriaux > 0)
+        l << u("Matériaux : %1").arg(rapport.nbMateriaux);
 
     // 3. The player.
     if (rapport.joueurPresent)

@@ -62,6 +62,12 @@ QString texteAvertissement(const Avertissement &a, int tailleTerrainX, int taill
                  "OpenGL la recevra mise à l'échelle")
             .arg(texteCite(a.fichier), QString::number(a.largeur), QString::number(a.hauteur), usage);
     }
+    case Avertissement::OpaciteIgnoree: {
+        const QString de = a.estJoueur ? u("du joueur") : u("de l'objet %1").arg(texteCite(a.objet));
+        return u("le matériau %1 (ligne %2 de %3, texture %4) est transparent : l'opacité est ignorée, "
+                 "ses faces sont dessinées opaques")
+            .arg(texteCite(a.materiau), QString::number(a.ligne), texteCite(a.fichier), de);
+    }
     case Avertissement::SonAbsent:
         return u("le son du tir %1 est introuvable ou illisible : les tirs seront muets").arg(texteCite(a.fichier));
     }

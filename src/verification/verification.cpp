@@ -51,6 +51,32 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
         r.fichierAbsent = fichierAbsent(r.fichier);
         rapport.refus.append(r);
     }
+    // What its material library gave it that it cannot use (its faces show white).
+    if (!o.getMateriaux())
+        return;
+    const MateriauxObjet &m = *o.getMateriaux();
+    for (const DefautMateriau &d : m.defauts) {
+        Refus r = refusDe(o, estJoueur, Refus::Materiaux, d.fichier, 2);
+        r.ligne = d.ligne;
+        r.materiau = d.materiau;
+        r.fichierAbsent = d.fichierAbsent;
+        switch (d.genre) {
+        case DefautMateriau::BibliothequeIllisible:
+            break;
+        case DefautMateriau::ImageIllisible:
+            r.genre = Refus::ImageMateriau;
+            r.fichier = m.bibliotheque.fichier;
+            r.autreFichier = d.fichier;
+            break;
+        case DefautMateriau::MateriauInconnu:
+            r.genre = Refus::MateriauInconnu;
+            r.autreFichier = m.bibliotheque.fichier;
+            break;
+        case DefautMateriau::OpaciteIgnoree:
+            continue;  // a warning (avertirMateriaux)
+        }
+        rapport.refus.append(r);
+    }
 }
 
 // 2. A collision box that is not a box. The player's box always takes part
@@ -84,6 +110,47 @@ void avertirTexture(const Objet &o, const QString &fichier, bool estJoueur, QLis
     a.largeur = image.width();
     a.hauteur = image.height();
     liste.append(a);
+}
+
+// 3b. What an object's material library gives that the drawing does not
+// show as written: an opacity below 1, a picture OpenGL gets rescaled.
+void avertirMateriaux(const Objet &o, bool estJoueur, QList<Avertissement> &liste)
+{
+    if (!o.getMateriaux())
+        return;
+    const MateriauxObjet &m = *o.getMateriaux();
+    for (const DefautMateriau &d : m.defauts) {
+        if (d.genre != DefautMateriau::OpaciteIgnoree)
+            continue;
+        Avertissement a;
+        a.genre = Avertissement::OpaciteIgnoree;
+        a.objet = o.getNomObjet();
+        a.estJoueur = estJoueur;
+        a.fichier = d.fichier;
+        a.ligne = d.ligne;
+        a.materiau = d.materiau;
+        liste.append(a);
+    }
+    const std::vector<Materiau> &materiaux = m.bibliotheque.materiaux;
+    for (std::size_t i = 0; i < materiaux.size() && i < m.images.size(); ++i) {
+        const QImage &image = m.images[i];
+        if (materiaux[i].image.isEmpty() || image.isNull() ||
+            (estPuissanceDeDeux(image.width()) && estPuissanceDeDeux(image.height())))
+            continue;
+        bool dejaDit = false;
+        for (const Avertissement &autre : liste)
+            dejaDit = dejaDit || (autre.genre == Avertissement::ImageRedimensionnee && autre.fichier == materiaux[i].image);
+        if (dejaDit)
+            continue;
+        Avertissement a;
+        a.genre = Avertissement::ImageRedimensionnee;
+        a.objet = o.getNomObjet();
+        a.estJoueur = estJoueur;
+        a.fichier = materiaux[i].image;
+        a.largeur = image.width();
+        a.hauteur = image.height();
+        liste.append(a);
+    }
 }
 
 // The span an object occupies for the area check: its collision box, or its
@@ -152,21 +219,45 @@ QList<Avertissement> avertissementsPropres(const Monde &monde, const Objet &o)
     avertirBoite(f.nomObjet, false, f.possedeCollisionBox,
                  boiteSelonFiche(f.diagCollisionBox, f.rotation90degCollisionBox), liste);
     avertirTexture(o, f.fichierTexture, false, liste);
+    avertirMateriaux(o, false, liste);
     avertirZone(f, monde, liste);
     return liste;
 }
 
-// A whole check tells a rescaled picture once, under the first object that
-// uses it: the warnings of one object go into the report but for a picture
-// already told, and its picture is told from now on.
+// A whole check tells a rescaled picture, and a library's ignored opacity,
+// once, under the first object that uses it: the warnings of one object go
+// into the report but for a picture or a library line already told, which
+// are told from now on.
 void garderAvertissements(const QList<Avertissement> &liste, const Objet &o, const QString &fichierTexture,
                           QSet<QString> &vues, RapportMonde &rapport)
 {
-    for (const Avertissement &a : liste)
-        if (a.genre != Avertissement::ImageRedimensionnee || !vues.contains(a.fichier))
-            rapport.avertissements.append(a);
+    for (const Avertissement &a : liste) {
+        QString cle;
+        if (a.genre == Avertissement::ImageRedimensionnee)
+            cle = a.fichier;
+        else if (a.genre == Avertissement::OpaciteIgnoree)
+            cle = a.fichier + QLatin1Char(':') + QString::number(a.ligne);
+        if (!cle.isEmpty() && vues.contains(cle))
+            continue;
+        rapport.avertissements.append(a);
+        if (!cle.isEmpty())
+            vues.insert(cle);
+    }
     if (o.getTextureChargee())
         vues.insert(fichierTexture);
+}
+
+// The materials of an object's library, counted once for each library.
+void compterMateriaux(const Objet &o, QSet<QString> &bibliotheques, RapportMonde &rapport)
+{
+    if (!o.getMateriaux())
+        return;
+    const BibliothequeMateriaux &b = o.getMateriaux()->bibliotheque;
+    const QString cle = QFileInfo(b.fichier).absoluteFilePath();
+    if (bibliotheques.contains(cle))
+        return;
+    bibliotheques.insert(cle);
+    rapport.nbMateriaux += static_cast<int>(b.materiaux.size());
 }
 
 // What the map loader did not take, from its records. A file it could not
@@ -293,6 +384,7 @@ RapportMonde verifierCarte(const Carte &carte)
     rapport.tailleTerrainY = monde.tailleTerrainY;
     rapport.nbObjets = monde.nbObjets();
     QSet<QString> texturesVues;
+    QSet<QString> bibliotheques;
 
     // 1. Each object in map order: refusals, its faces, then what it is
     // warned about on its own (its box, its texture, the area).
@@ -303,6 +395,7 @@ RapportMonde verifierCarte(const Carte &carte)
         refusDeLObjet(*o, false, rapport);
         if (o->getMeshCharge())
             rapport.nbFaces += o->getNbFaces();
+        compterMateriaux(*o, bibliotheques, rapport);
         garderAvertissements(avertissementsPropres(monde, *o), *o, o->getFiche().fichierTexture,
                              texturesVues, rapport);
     }
@@ -319,6 +412,7 @@ RapportMonde verifierCarte(const Carte &carte)
     refusDeLObjet(*joueur, true, rapport);
     if (joueur->getMeshCharge())
         rapport.nbFaces += joueur->getNbFaces();
+    compterMateriaux(*joueur, bibliotheques, rapport);
     garderAvertissements(avertissementsJoueur(monde), *joueur, fiche.fichierTexture, texturesVues, rapport);
     return rapport;
 }
@@ -344,6 +438,7 @@ QList<Avertissement> avertissementsJoueur(const Monde &monde)
     avertirBoite(joueur->getNomObjet(), true, true,
                  boiteSelonFiche(fiche.diagCollisionBox, fiche.rotation90degCollisionBox), liste);
     avertirTexture(*joueur, fiche.fichierTexture, true, liste);
+    avertirMateriaux(*joueur, true, liste);
     for (int i = 0; i < monde.nbObjets(); ++i)
         if (const Objet *o = monde.objet(i))
             avertirJoueurDans(fiche, o->getFiche(), liste);

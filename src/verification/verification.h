@@ -27,21 +27,29 @@ struct Refus
         BlocCarte,          // a block of the map built no object
         ImageVue,           // one of the views' own pictures was not loaded
         ValeurCoupee,       // a value of the map was read only up to the longest value read
-        LectureInterrompue  // reading the map failed: the rest of the file is lost
+        LectureInterrompue, // reading the map failed: the rest of the file is lost
+        Materiaux,          // the object's material library was not loaded (its faces are white)
+        ImageMateriau,      // a picture of its library was not loaded (that material's faces are white)
+        MateriauInconnu     // its mesh names a material its library lacks (those faces are white)
     };
     Genre genre = Mesh;
     QString objet;         // Mesh, Texture: the object's name ("Personnage" for the player)
     bool estJoueur = false;
-    QString fichier;       // Mesh, Texture, ImageVue: the file as the world names it
+    QString fichier;       // Mesh, Texture, ImageVue, Materiaux: the file as the world names it;
+                           // ImageMateriau: the library; MateriauInconnu: the mesh
     int numeroErreur = 0;  // the number of its log line: 1 to 5
     QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line;
                            // Mesh: why the loader refused the file;
                            // ValeurCoupee, LectureInterrompue: the map loader's text
     int ligne = 0;         // Mesh: the line at fault, from 1 (0: the file as a whole);
+                           // ImageMateriau: the library's map_Kd line; MateriauInconnu:
+                           // the mesh's first usemtl line naming the material;
                            // BlocCarte: the map's "!FinObjet" line; ValeurCoupee: the
                            // map's line; LectureInterrompue: the first line not read
     QString cle;           // ValeurCoupee: the key whose value was cut
-    bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue: no such file
+    bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue, Materiaux, ImageMateriau: no such file
+    QString materiau;      // ImageMateriau, MateriauInconnu: the material's name
+    QString autreFichier;  // ImageMateriau: the picture; MateriauInconnu: the library
 };
 
 // Something the program accepts that a world maker most likely did not mean.
@@ -58,7 +66,9 @@ struct Avertissement
         ImageRedimensionnee,   // fichier: a picture whose sides are not powers of two;
                                // largeur, hauteur: its size; objet: the first object using it
                                // (empty for a view picture)
-        SonAbsent              // fichier: the shot's sound cannot be played
+        SonAbsent,             // fichier: the shot's sound cannot be played
+        OpaciteIgnoree         // objet: an object whose library gives a material (materiau) an
+                               // opacity below 1, drawn opaque; fichier, ligne: the library's line
     };
     Genre genre = JoueurDansUneBoite;
     QString objet;
@@ -69,6 +79,8 @@ struct Avertissement
     bool surOeil = false;
     int largeur = 0;
     int hauteur = 0;
+    QString materiau;
+    int ligne = 0;
 };
 
 // What a check of a world found.
@@ -80,6 +92,7 @@ struct RapportMonde
     int tailleTerrainY = 0;
     int nbObjets = 0;            // objects built from the map, the projectile included
     int nbFaces = 0;             // faces of every loaded mesh, the player's included
+    int nbMateriaux = 0;         // materials of the libraries the world's objects use (each library once)
     bool joueurPresent = false;
     Vecteur positionJoueur;      // where the player starts and looks, as the map says
     Vecteur cibleCamera;

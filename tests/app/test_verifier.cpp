@@ -77,6 +77,7 @@ private slots:
     void mondePropre_data();
     void mondePropre();
     void objetsRefuses();
+    void materiaux();
     void meshRefuse_data();
     void meshRefuse();
     void mondeInjouable_data();
@@ -160,6 +161,42 @@ void TestVerifier::objetsRefuses()
     QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 05 ; ")).size(), 1);
     QCOMPARE(lignesCommencantPar(journal, QStringLiteral("----->ERREUR 02 ; ")).size(), 2);
     QCOMPARE(lignesCommencantPar(journal, QStringLiteral("Erreur 01 : ")).size(), 1);
+}
+
+// Objects textured by material libraries: what they cannot use is refused
+// with its file and line (they are drawn all the same, so no object is
+// refused), a transparent material is a warning, and the materials of the
+// libraries used are counted.
+void TestVerifier::materiaux()
+{
+    MondeDuTest monde(QStringLiteral("materiaux"));
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 3);
+
+    const QStringList sortie = p.lignesSortie();
+    QVERIFY(sortie.contains(QStringLiteral("Objets lus : 5")));
+    QVERIFY(sortie.contains(QString::fromUtf8("Objets refusés : 0")));
+    QVERIFY(sortie.contains(QString::fromUtf8("Matériaux : 5")));
+    const QStringList refus = lignesCommencantPar(sortie, QString::fromUtf8("Refusé : "));
+    const QStringList attendus = QString::fromUtf8(
+        "Refusé : objet \"cassee\", ligne 3 de \"materiaux/objet.mtl\" : image "
+        "\"materiaux/images/introuvable.png\" du matériau \"SansImage\" non chargée (ERREUR 02 : fichier "
+        "introuvable) : ses faces sont blanches\n"
+        "Refusé : objet \"cassee\", ligne 12 de \"meshes/objet.obj\" : matériau \"Absent\" absent de "
+        "\"materiaux/objet.mtl\" (ERREUR 02) : ses faces sont blanches\n"
+        "Refusé : objet \"sans bibliotheque\", matériaux \"materiaux/absente.mtl\" non chargés (ERREUR 02 : "
+        "fichier introuvable) : ses faces sont blanches")
+                                      .split(QLatin1Char('\n'));
+    QCOMPARE(refus, attendus);
+    QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")),
+             QStringList{QString::fromUtf8("Avertissement : le matériau \"Vitre\" (ligne 32 de "
+                                           "\"materiaux/maison.mtl\", texture de l'objet \"maison\") est "
+                                           "transparent : l'opacité est ignorée, ses faces sont dessinées opaques")});
+    QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : 3 refus, 1 avertissement (statut 3)"));
+
+    // Each refusal is also one of the loader's ERREUR 02 lines.
+    QCOMPARE(lignesCommencantPar(p.lignesErreurs(), QStringLiteral("----->ERREUR 02 ; ")).size(), 3);
 }
 
 void TestVerifier::meshRefuse_data()
