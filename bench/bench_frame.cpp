@@ -1,7 +1,7 @@
 // The cost of one game tick on a heavy world.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24"
-//       bench_frame [--dossier D] [--tours N] [--ticks N] [--echauffement N]
+//       bench_frame [--dossier D] [--tours N] [--ticks N] [--echauffement N] [--materiaux]
 //
 // Builds the real main window on the stress world (written to D first when
 // D has no map; default monde_stress in the benchmarks' build folder), shows
@@ -95,6 +95,7 @@ int main(int argc, char **argv)
     int tours = 5;
     int ticks = 60;
     int echauffement = 10;
+    mondestress::Options options;
     const QStringList args = application.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dossier") && i + 1 < args.size())
@@ -105,13 +106,18 @@ int main(int argc, char **argv)
             ticks = qMax(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--echauffement") && i + 1 < args.size())
             echauffement = qMax(0, args[++i].toInt());
-        else {
-            std::fprintf(stderr, "usage: bench_frame [--dossier D] [--tours N] [--ticks N] [--echauffement N]\n");
+        else if (args[i] == QLatin1String("--materiaux")) {
+            options.materiaux = true;
+            if (dossier == QLatin1String(VORLANE_BENCH_DIR "/monde_stress"))
+                dossier = QStringLiteral(VORLANE_BENCH_DIR "/monde_stress_materiaux");
+        } else {
+            std::fprintf(stderr, "usage: bench_frame [--dossier D] [--tours N] [--ticks N] [--echauffement N] "
+                                 "[--materiaux]\n");
             return 2;
         }
     }
     if (!QFileInfo::exists(dossier + QStringLiteral("/listeObjetsMap.txt")) &&
-        !mondestress::creerMondeStress(dossier)) {
+        !mondestress::creerMondeStress(dossier, options)) {
         std::fprintf(stderr, "cannot write the stress world in %s\n", qPrintable(dossier));
         return 1;
     }

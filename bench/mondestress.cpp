@@ -58,7 +58,11 @@ bool copierRessources(const QString &dossier)
 
 // A sphere of radius r centred on (r, r, r): a (segments + 1)^2 grid of
 // vertices with their texture pairs and normals, two triangles per cell.
-QString sphere(int segments, double r)
+// With materials, the rows of a sphere and the sides of a box go in turn to
+// the three materials of the stress library.
+const char *const materiauxStress[3] = {"brique", "pierre", "peinte"};
+
+QString sphere(int segments, double r, bool materiaux = false)
 {
     QString s;
     QTextStream t(&s);
@@ -88,6 +92,8 @@ QString sphere(int segments, double r)
         t << ' ' << k << '/' << k << '/' << k;
     };
     for (int i = 0; i < segments; ++i) {
+        if (materiaux && i % std::max(segments / 3, 1) == 0)
+            t << "usemtl " << materiauxStress[(i / std::max(segments / 3, 1)) % 3] << '\n';
         for (int j = 0; j < segments; ++j) {
             t << 'f';
             coin(i, j);
@@ -105,7 +111,7 @@ QString sphere(int segments, double r)
 }
 
 // A box [0, c]^3 whose six sides are each cut into carreaux x carreaux quads.
-QString boite(int carreaux, double c)
+QString boite(int carreaux, double c, bool materiaux = false)
 {
     QString s;
     QTextStream t(&s);
@@ -131,6 +137,8 @@ QString boite(int carreaux, double c)
     for (const Cote &k : cotes)
         t << "vn " << nombre(k.n[0]) << ' ' << nombre(k.n[1]) << ' ' << nombre(k.n[2]) << '\n';
     for (int cote = 0; cote < 6; ++cote) {
+        if (materiaux)
+            t << "usemtl " << materiauxStress[cote % 3] << '\n';
         const int base = cote * n * n + 1;
         for (int i = 0; i < carreaux; ++i)
             for (int j = 0; j < carreaux; ++j) {
@@ -207,8 +215,15 @@ bool creerMondeStress(const QString &dossier, const Options &options)
 {
     if (!copierRessources(dossier))
         return false;
-    if (!ecrireTexte(dossier + QStringLiteral("/meshes/stress_sphere.obj"), sphere(options.segments, 1.5)) ||
-        !ecrireTexte(dossier + QStringLiteral("/meshes/stress_boite.obj"), boite(options.carreaux, 3.0)) ||
+    const bool m = options.materiaux;
+    const QString bibliotheque = QStringLiteral("materiaux/stress.mtl");
+    if (m && !ecrireTexte(dossier + QLatin1Char('/') + bibliotheque,
+                          QStringLiteral("# stress library\nnewmtl brique\nKd 0.8 0.8 0.8\n"
+                                         "map_Kd -s 1 1 1 ../textures/brique.png\n\nnewmtl pierre\n"
+                                         "map_Kd ../textures/pierre.png\n\nnewmtl peinte\nKd 0.9 0.6 0.2\n")))
+        return false;
+    if (!ecrireTexte(dossier + QStringLiteral("/meshes/stress_sphere.obj"), sphere(options.segments, 1.5, m)) ||
+        !ecrireTexte(dossier + QStringLiteral("/meshes/stress_boite.obj"), boite(options.carreaux, 3.0, m)) ||
         !ecrireTexte(dossier + QStringLiteral("/meshes/stress_projectile.obj"), sphere(options.segments, 0.25)))
         return false;
 
@@ -243,6 +258,8 @@ bool creerMondeStress(const QString &dossier, const Options &options)
             b.uv = false;
             b.repeat = 1 + k % 3;
         }
+        if (m)
+            b.texture = bibliotheque;
         ecrireBloc(t, b);
     }
     ecrireJoueur(t, QStringLiteral("meshes/joueur.obj"), QStringLiteral("textures/joueur.png"), true);

@@ -13,6 +13,9 @@ struct Options
     int nbObjets = 50;   // the projectile included (at most 50)
     int segments = 32;   // spheres of segments x segments cells, two triangles each
     int carreaux = 13;   // box sides of carreaux x carreaux quads
+    // Every object's texture a material library (materiaux/stress.mtl):
+    // each mesh's faces in three materials, two pictures and a colour.
+    bool materiaux = false;
 };
 
 // Entry 0 is the projectile; then spheres (UV-mapped triangles) and boxes
