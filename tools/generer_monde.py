@@ -6,6 +6,8 @@ Everything is produced here, with the Python standard library only:
   monde/listeObjetsMap.txt     the map (terrain size, objects, player)
   monde/meshes/*.obj           meshes in the OBJ subset the program reads
   monde/textures/*.png         object textures (procedural pictures)
+  monde/materiaux/kiosque.mtl  the kiosk's material library, and its picture
+                               materiaux/kiosque_bois.png beside it
   monde/pics/*.png             the views' own pictures
   monde/sounds/light_torpedo_low.wav   the shot's sound
 
@@ -75,12 +77,24 @@ class Maillage:
     given. Every face line refers to a position, a texture pair and the face's
     normal on each corner ("f p/t/n p/t/n p/t/n"), all indices positive and
     1-based, all data lines before the first face line.
+
+    A mesh painted by a material library (bibliotheque: the path an exporter
+    would write on its "mtllib" line) takes each face's material from the last
+    utiliser(); its faces are written grouped by material, in the order the
+    materials are first used, each group after its "usemtl" and "s off" lines.
     """
 
-    def __init__(self, nom, description):
+    def __init__(self, nom, description, bibliotheque=None):
         self.nom = nom
         self.description = description
-        self.faces = []  # (corners, uvs, normal)
+        self.bibliotheque = bibliotheque
+        self.materiau = None
+        self.faces = []  # (corners, uvs, normal, material)
+
+    def utiliser(self, materiau):
+        """The material of the faces added from now on."""
+        assert self.bibliotheque is not None
+        self.materiau = materiau
 
     def face(self, coins, uvs, normale=None):
         assert len(coins) in (3, 4) and len(uvs) == len(coins)
@@ -92,7 +106,7 @@ class Maillage:
                             (a[2] - b[2]) * (a[0] + b[0]),
                             (a[0] - b[0]) * (a[1] + b[1])))
             normale = unit(n)
-        self.faces.append((list(coins), list(uvs), normale))
+        self.faces.append((list(coins), list(uvs), normale, self.materiau))
 
     def quad(self, o, r, u, uv=(0.0, 0.0, 1.0, 1.0)):
         """Quad o, o+r, o+r+u, o+u (r x u points outward); uv = u0, v0, u1, v1."""
@@ -102,13 +116,21 @@ class Maillage:
 
     def tourner_z(self, degres):
         """Turns every position and normal about the local Z axis."""
-        self.faces = [([rot_z(c, degres) for c in coins], uvs, rot_z(n, degres))
-                      for coins, uvs, n in self.faces]
+        self.faces = [([rot_z(c, degres) for c in coins], uvs, rot_z(n, degres), mat)
+                      for coins, uvs, n, mat in self.faces]
 
     def boite_englobante(self):
-        pts = [c for coins, _, _ in self.faces for c in coins]
+        pts = [c for coins, _, _, _ in self.faces for c in coins]
         return (tuple(min(p[i] for p in pts) for i in range(3)),
                 tuple(max(p[i] for p in pts) for i in range(3)))
+
+    def groupes(self):
+        """The faces grouped by material, materials in order of first use."""
+        ordre = []
+        for f in self.faces:
+            if f[3] not in ordre:
+                ordre.append(f[3])
+        return [(mat, [f for f in self.faces if f[3] == mat]) for mat in ordre]
 
     def texte(self):
         v, vt, vn = [], [], []
@@ -122,18 +144,21 @@ class Maillage:
 
         lignes_f = []
         nb_tri = nb_quad = 0
-        for coins, uvs, n in self.faces:
-            ni = indice(vn, ivn, " ".join(fnum(c, 4) for c in n))
-            refs = []
-            for c, t in zip(coins, uvs):
-                pi = indice(v, iv, " ".join(fnum(x) for x in c))
-                ti = indice(vt, ivt, " ".join(fnum(x) for x in t))
-                refs.append("%d/%d/%d" % (pi, ti, ni))
-            lignes_f.append("f " + " ".join(refs))
-            if len(coins) == 3:
-                nb_tri += 1
-            else:
-                nb_quad += 1
+        for materiau, faces in self.groupes():
+            if self.bibliotheque is not None:
+                lignes_f += ["usemtl " + materiau, "s off"]
+            for coins, uvs, n, _ in faces:
+                ni = indice(vn, ivn, " ".join(fnum(c, 4) for c in n))
+                refs = []
+                for c, t in zip(coins, uvs):
+                    pi = indice(v, iv, " ".join(fnum(x) for x in c))
+                    ti = indice(vt, ivt, " ".join(fnum(x) for x in t))
+                    refs.append("%d/%d/%d" % (pi, ti, ni))
+                lignes_f.append("f " + " ".join(refs))
+                if len(coins) == 3:
+                    nb_tri += 1
+                else:
+                    nb_quad += 1
         (x0, y0, z0), (x1, y1, z1) = self.boite_englobante()
         lignes = [
             "# Vorlane mesh: " + self.nom,
@@ -142,6 +167,8 @@ class Maillage:
             "# Extent: x %s..%s, y %s..%s, z %s..%s (object frame)." % tuple(
                 fnum(a, 3) for a in (x0, x1, y0, y1, z0, z1)),
         ]
+        if self.bibliotheque is not None:
+            lignes += ["mtllib " + self.bibliotheque, "o " + self.nom]
         lignes += ["v " + s for s in v]
         lignes += ["vt " + s for s in vt]
         lignes += ["vn " + s for s in vn]
@@ -381,6 +408,115 @@ def mesh_toit():
     contour = [(0.0, 0.0), (10.0, 0.0), (10.0, 10.0), (0.0, 10.0)]
     pyramide(m, contour, 0.5, (5.0, 5.0, 2.5), uv_base=4.0, uv_haut=2.2)
     return m
+
+
+# --- the market kiosk, painted by a material library ------------------------
+
+KIOSQUE_TAILLE = (2.8, 3.4, 3.45)  # its collision box; the mesh fills it
+KIOSQUE_MTL = "kiosque.mtl"        # in materiaux/, beside its picture
+KIOSQUE_BOIS = "kiosque_bois.png"
+# The materials of kiosque.mtl, sorted by name as exporters write them:
+# (name, diffuse colour Kd, picture map_Kd or None for a plain colour).
+MATERIAUX_KIOSQUE = [
+    ("bois", (0.8, 0.8, 0.8), KIOSQUE_BOIS),
+    ("toile_creme", (0.93, 0.86, 0.7), None),
+    ("toile_rouge", (0.72, 0.1, 0.08), None),
+]
+AUVENT_BANDES = 8        # stripes of the awning, red first
+AUVENT_AVANT = 2.75      # height of the awning's top at its front edge (x = 0)
+AUVENT_PENTE = 0.25      # rise per unit towards the back
+AUVENT_EPAISSEUR = 0.08
+LAMBREQUIN_BAS = 2.35    # lower edge of the valance hanging at the front
+LAMBREQUIN_EPAISSEUR = 0.05
+
+
+def prisme_y(m, contour, y0, y1, bout0, bout1):
+    """Prism along Y over a convex outline in the x-z plane (counter-clockwise
+    with x to the right and z up, as seen from -Y): its side quads, and its
+    end caps at y0 and y1 when asked (a row of prisms needs only the outer
+    caps). Each face shows the whole picture; the awning's plain colours do
+    not use it."""
+    n = len(contour)
+    uvs = [(0.0, 0.0), (1.0, 0.0), (1.0, 1.0), (0.0, 1.0)]
+    for k in range(n):
+        a, b = contour[k], contour[(k + 1) % n]
+        m.face([(a[0], y0, a[1]), (a[0], y1, a[1]), (b[0], y1, b[1]), (b[0], y0, b[1])], uvs)
+    if bout0:
+        m.face([(x, y0, z) for x, z in contour], uvs[:n])
+    if bout1:
+        m.face([(x, y1, z) for x, z in reversed(contour)], uvs[:n])
+
+
+def mesh_kiosque():
+    """Market kiosk open towards -X: a counter with its top board, two posts,
+    low side boards and a back wall in painted planks (material "bois", a
+    picture), under a sloping awning of red and cream stripes with a valance
+    at the front (materials "toile_rouge" and "toile_creme", plain colours).
+    The faces are grouped by material after their "usemtl" lines, as
+    exporters write them."""
+    dx, dy, dz = KIOSQUE_TAILLE
+    m = Maillage("kiosque", "market kiosk %s x %s x %s open towards -x: painted planks "
+                 "(\"bois\", a picture) under a striped awning (\"toile_rouge\", "
+                 "\"toile_creme\", plain colours); materials from materiaux/%s, UV map."
+                 % (fnum(dx), fnum(dy), fnum(dz), KIOSQUE_MTL),
+                 bibliotheque="../materiaux/" + KIOSQUE_MTL)
+
+    def haut_auvent(x):
+        return AUVENT_AVANT + AUVENT_PENTE * x
+
+    bas_avant = haut_auvent(0.0) - AUVENT_EPAISSEUR
+    # 1. The woodwork, in world units: one picture (four planks) a unit.
+    m.utiliser("bois")
+    planches = dict(uv="monde", unite=1.0)
+    boite(m, (0.4, 0.1, 0.0), (1.2, 3.3, 1.1), sauf=("bas",), **planches)       # counter
+    boite(m, (0.32, 0.05, 1.1), (1.28, 3.35, 1.18), **planches)                 # its top board
+    for y0, y1 in ((0.1, 0.22), (3.18, 3.3)):                                   # side boards
+        boite(m, (1.2, y0, 0.0), (2.3, y1, 1.1), sauf=("bas",), **planches)
+    # The back wall stops under the awning, the posts just inside it.
+    boite(m, (2.3, 0.1, 0.0), (2.6, 3.3, haut_auvent(2.3) - AUVENT_EPAISSEUR - 0.005),
+          sauf=("bas",), **planches)
+    for y0 in (0.15, 3.1):
+        boite(m, (0.5, y0, 1.18), (0.65, y0 + 0.15, 2.83), sauf=("bas",), **planches)
+    # 2. The awning: stripes across Y, each a sloping slab and the strip of
+    #    valance under its front edge; caps only at both ends of the row.
+    dalle = [(0.0, bas_avant), (dx, haut_auvent(dx) - AUVENT_EPAISSEUR),
+             (dx, haut_auvent(dx)), (0.0, haut_auvent(0.0))]
+    lambrequin = [(0.0, LAMBREQUIN_BAS), (LAMBREQUIN_EPAISSEUR, LAMBREQUIN_BAS),
+                  (LAMBREQUIN_EPAISSEUR, bas_avant), (0.0, bas_avant)]
+    largeur = dy / AUVENT_BANDES
+    for couleur in ("toile_rouge", "toile_creme"):
+        m.utiliser(couleur)
+        for k in range(0 if couleur == "toile_rouge" else 1, AUVENT_BANDES, 2):
+            y0, y1 = k * largeur, (k + 1) * largeur
+            premiere, derniere = k == 0, k == AUVENT_BANDES - 1
+            prisme_y(m, dalle, y0, y1, premiere, derniere)
+            prisme_y(m, lambrequin, y0, y1, premiere, derniere)
+    return m
+
+
+def ecrire_mtl(chemin, nom, materiaux):
+    """A material library written as modellers export one: a header, then
+    per material newmtl, Ns, Ka, Kd, Ks, Ke, Ni, d, illum and, for a
+    picture, map_Kd with a scale option before the file name."""
+    lignes = ["# Vorlane material library: " + nom,
+              "# Generated by tools/generer_monde.py; pictures relative to this folder.",
+              "# Material Count: %d" % len(materiaux)]
+    for nom_mat, kd, image in materiaux:
+        def trio(c):
+            return " ".join("%.6f" % x for x in c)
+        lignes += ["", "newmtl " + nom_mat,
+                   "Ns %.6f" % (225.0 if image else 96.078431),
+                   "Ka " + trio((1.0, 1.0, 1.0)),
+                   "Kd " + trio(kd),
+                   "Ks " + trio((0.5, 0.5, 0.5) if image else (0.2, 0.2, 0.2)),
+                   "Ke " + trio((0.0, 0.0, 0.0)),
+                   "Ni 1.450000",
+                   "d 1.000000",
+                   "illum 2"]
+        if image:
+            lignes.append("map_Kd -s 1 1 1 " + image)
+    with open(chemin, "w", newline="\n") as f:
+        f.write("\n".join(lignes) + "\n")
 
 
 def mesh_joueur():
@@ -690,6 +826,46 @@ def texture_ardoise():
     return img
 
 
+def texture_kiosque_bois():
+    """The kiosk's painted planks: four boards across the picture, green
+    paint worn through to the wood in streaks, dark gaps, a nail at each end
+    of every board. Tileable, for a picture repeated once a unit."""
+    n = 128
+    img = Image(n, n)
+    bruit = Bruit(1001, n)
+    usure = Bruit(1002, n)
+    rnd = random.Random(1003)
+    tons = [0.88 + 0.2 * rnd.random() for _ in range(4)]
+    peinture, peinture_claire = (38, 104, 84), (64, 140, 112)
+    bois = (156, 116, 72)
+    for y in range(n):
+        planche, v = y // 32, y % 32
+        for x in range(n):
+            # grain along the boards: few cells across x, many across y
+            grain = bruit.valeur(x, y, 2, 32) * 0.6 + bruit.valeur(x, y, 4, 64) * 0.4
+            fibre = 0.5 + 0.5 * math.sin((y + 7 * grain) * 1.4)
+            c = melange(peinture, peinture_claire, grain)
+            # the paint wears in streaks along the grain, most near the edges
+            bord = max(0.0, 1.0 - min(abs(v - 2), abs(v - 30)) / 10.0)
+            use = usure.valeur(x, y, 4, 16) * 0.65 + usure.valeur(x, y, 8, 32) * 0.35 + 0.15 * bord
+            c = melange(c, echelle(bois, 0.85 + 0.25 * fibre), lisse(0.7, 0.76, use))
+            c = echelle(c, tons[planche] * (0.93 + 0.07 * fibre))
+            if v in (0, 1):
+                c = echelle(c, 0.35)
+            elif v == 2:
+                c = echelle(c, 1.15)
+            elif v == 31:
+                c = echelle(c, 0.75)
+            img.mettre(x, y, c)
+    for planche in range(4):
+        for cx in (6, 70):
+            cy = planche * 32 + 16
+            for y in range(cy - 1, cy + 2):
+                for x in range(cx - 1, cx + 2):
+                    img.mettre(x, y, (60, 60, 64) if (x - cx) + (y - cy) > 0 else (140, 140, 146))
+    return img
+
+
 def texture_joueur():
     """64 x 64 atlas: suit (bottom left), chest (top left), helmet (top right),
     visor (right, upper middle), boots (right, bottom)."""
@@ -935,6 +1111,8 @@ ENTETE = """\
 # une ligne vide ou une clé inconnue est ignorée sans message.
 # Les chemins (fichierMesh, fichierTexture) sont relatifs au dossier de
 # travail du programme, c'est-à-dire ce dossier monde/.
+# fichierTexture nomme une image PNG, ou une bibliothèque de matériaux
+# (fichier .mtl) dont les images sont relatives au dossier du .mtl.
 #
 # Repère : z vers le haut, le sol est le plan z = 0, une dalle de sol par
 # unité. La position d'un objet est le coin bas de sa boîte de collision,
@@ -985,7 +1163,7 @@ def bloc_objet(commentaire, valeurs):
 
 
 def objet(nom, pos, diag, mesh, texture, uv, repeat=(1, 1), orientation=(0, 0, 0),
-          visible=1, collision=1, rot90=0):
+          visible=1, collision=1, rot90=0, dossier_texture="textures/"):
     v = {
         "nomObjet": nom, "isVisible": str(visible),
         "posX": pos[0], "posY": pos[1], "posZ": pos[2],
@@ -993,7 +1171,7 @@ def objet(nom, pos, diag, mesh, texture, uv, repeat=(1, 1), orientation=(0, 0, 0
         "possedeCollisionBox": str(collision),
         "diagCollisionBoxX": diag[0], "diagCollisionBoxY": diag[1], "diagCollisionBoxZ": diag[2],
         "rotation90degCollisionBox": str(rot90),
-        "fichierMesh": "meshes/" + mesh, "fichierTexture": "textures/" + texture,
+        "fichierMesh": "meshes/" + mesh, "fichierTexture": dossier_texture + texture,
         "isTextureUVmap": str(uv), "repeatTextX": str(repeat[0]), "repeatTextY": str(repeat[1]),
     }
     return v
@@ -1084,6 +1262,17 @@ def construire_carte(dims_conteneur):
                 objet("fut_%d" % (k + 1), (x, y, 0), (1.6, 1.6, 2.4), "fut.obj", "metal.png",
                       uv=0, repeat=(2, 1)))
 
+    # The kiosk stands right of the view at the start, beyond the drums and
+    # clear of the crates, its open side towards the player: box
+    # x 54..56.8, y 20.6..24, with room to walk round it on every side.
+    ajouter("--- 26. Kiosque du marché, peint par une bibliothèque de matériaux ---\n"
+            "fichierTexture nomme materiaux/%s : les lignes « usemtl » du mesh\n"
+            "donnent à chaque face son matériau, le bois peint (une image, map_Kd,\n"
+            "relative au dossier du .mtl) ou la toile rayée de l'auvent (deux\n"
+            "couleurs unies, Kd). Ouvert vers -x, face au départ du joueur." % KIOSQUE_MTL,
+            objet("kiosque", (54, 20.6, 0), KIOSQUE_TAILLE, "kiosque.obj", KIOSQUE_MTL, uv=1,
+                  dossier_texture="materiaux/"))
+
     # The player: box (2, 2, 7) from (33, 16, 0); eye at (34, 17, 6); looking
     # level along (0.8, 0.6): towards the crates and the obelisk beyond.
     cap = math.degrees(math.atan2(0.6, 0.8))
@@ -1121,7 +1310,7 @@ def construire_carte(dims_conteneur):
 def main():
     racine = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     sortie = sys.argv[1] if len(sys.argv) > 1 else os.path.join(racine, "monde")
-    for d in ("meshes", "textures", "pics", "sounds"):
+    for d in ("meshes", "textures", "materiaux", "pics", "sounds"):
         os.makedirs(os.path.join(sortie, d), exist_ok=True)
 
     conteneur, dims = mesh_conteneur(5.0, 2.5, 2.5, 30.0)
@@ -1141,6 +1330,7 @@ def main():
         "socle.obj": mesh_socle(),
         "obelisque.obj": mesh_obelisque(),
         "toit.obj": mesh_toit(),
+        "kiosque.obj": mesh_kiosque(),
         "joueur.obj": mesh_joueur(),
     }
     for nom, m in meshes.items():
@@ -1158,6 +1348,10 @@ def main():
     }
     for nom, fabrique in textures.items():
         fabrique().sauver(os.path.join(sortie, "textures", nom))
+
+    ecrire_mtl(os.path.join(sortie, "materiaux", KIOSQUE_MTL), "kiosque (meshes/kiosque.obj)",
+               MATERIAUX_KIOSQUE)
+    texture_kiosque_bois().sauver(os.path.join(sortie, "materiaux", KIOSQUE_BOIS))
 
     images = {
         "metalGun1.png": image_metal_gun1,

@@ -13,8 +13,14 @@ It reads listeObjetsMap.txt with the program's rules (exact keys split at
     every face's first corner), each face normal agrees with its winding,
     closed parts enclose a positive volume, and the drawn mesh (placed and
     turned as the program draws it) lies in the object's collision box;
-  - every picture is a valid 8-bit RGB/RGBA PNG with power-of-two sides
-    between 64 and 256; the sound is a 16-bit mono WAV;
+  - a fichierTexture ending in ".mtl" is a material library: it exists,
+    defines its materials with newmtl, the map_Kd pictures it names exist
+    (relative to the library's own folder, options skipped), and every
+    "usemtl" name of the object's mesh is one of its materials, with no face
+    before the mesh's first usemtl;
+  - every picture (textures and map_Kd pictures) is a valid 8-bit RGB/RGBA
+    PNG with power-of-two sides between 64 and 256; the sound is a 16-bit
+    mono WAV;
   - the player's box overlaps no object box, and which objects the minimap's
     fixed camera sees.
 
@@ -24,6 +30,7 @@ Usage: python3 tools/verifier_monde.py [world folder]
 
 import math
 import os
+import re
 import struct
 import sys
 import wave
@@ -38,6 +45,14 @@ CLES_NON_COMPTEES = ["tailleTerrainX", "tailleTerrainY", "nbParamParObjet",
                      "cibleCameraX", "cibleCameraY", "cibleCameraZ", "vitesseJoueur", "sensivity"]
 MARQUEURS = ["!NouvelObjet", "!FinObjet", "!FinJoueur"]
 PICS = ["metalGun1.png", "metalGun2.png", "floor.png", "whisp.png", "vueInactive.png"]
+# Statements exporters write in a mesh that the program reads (usemtl, with a
+# material library) or skips (the others) without a word.
+LIGNES_EXPORTEUR = ["usemtl", "mtllib", "o", "g", "s"]
+# map_Kd options and how many values follow each (the -o, -s and -t vectors
+# take one to three numbers).
+OPTIONS_MAP_KD = {"-blendu": 1, "-blendv": 1, "-boost": 1, "-mm": 2, "-o": 3, "-s": 3, "-t": 3,
+                  "-texres": 1, "-clamp": 1, "-bm": 1, "-imfchan": 1, "-type": 1, "-cc": 1}
+OPTIONS_VECTEUR = ("-o", "-s", "-t")
 
 problemes = []
 
@@ -126,7 +141,8 @@ def chevauchent(p1, t1, p2, t2):
 
 
 def verifier_mesh(chemin, uv, nom):
-    """Returns the vertices of the mesh (or None) after the subset checks."""
+    """Returns the vertices of the mesh (or None) after the subset checks,
+    and its usemtl lines: (line number, material name, faces above it)."""
     with open(chemin, "rb") as f:
         brut = f.read()
     if b"\r" in brut:
@@ -135,12 +151,16 @@ def verifier_mesh(chemin, uv, nom):
     if lignes and lignes[-1] == "":
         lignes.pop()
     v, vt, vn, faces = [], [], [], []
+    usemtl = []
     vu_face = False
     for numero, ligne in enumerate(lignes, 1):
         champs = ligne.split(" ")
         mot = champs[0]
+        if mot == "usemtl":
+            usemtl.append((numero, ligne[len("usemtl"):].strip(" \t"), len(faces)))
+            continue
         if mot not in ("v", "vt", "vn", "f"):
-            if ligne and not ligne.startswith("#"):
+            if ligne and not ligne.startswith("#") and mot not in LIGNES_EXPORTEUR:
                 probleme("%s:%d: line ignored by the loader: %r" % (nom, numero, ligne))
             continue
         if "" in champs:
@@ -190,10 +210,10 @@ def verifier_mesh(chemin, uv, nom):
             faces.append(face)
     if not faces or not v:
         probleme("%s: no face or no vertex (ERREUR 04)" % nom)
-        return None
+        return None, usemtl
     if uv and not vt:
         probleme("%s: UV-mapped object and no vt line (ERREUR 05)" % nom)
-        return None
+        return None, usemtl
     # Geometry: each face's normal agrees with its winding; outward overall.
     volume = 0.0
     for face in faces:
@@ -217,10 +237,143 @@ def verifier_mesh(chemin, uv, nom):
         volume += sum(centre[i] * newell[i] for i in range(3)) / 6.0
     if volume <= 0:
         probleme("%s: faces wound inward (signed volume %.3f)" % (nom, volume))
-    print("  %-22s %3d v %3d vt %3d vn %3d faces (%d tri, %d quad), volume %.2f" % (
+    print("  %-22s %3d v %3d vt %3d vn %3d faces (%d tri, %d quad), volume %.2f%s" % (
         nom, len(v), len(vt), len(vn), len(faces), sum(len(f) == 3 for f in faces),
-        sum(len(f) == 4 for f in faces), volume))
-    return [v[p - 1] for f in faces for p, _, _ in f]
+        sum(len(f) == 4 for f in faces), volume,
+        ", %d usemtl" % len(usemtl) if usemtl else ""))
+    return [v[p - 1] for f in faces for p, _, _ in f], usemtl
+
+
+# ---------------------------------------------------------------------------
+# Material libraries
+# ---------------------------------------------------------------------------
+
+
+def est_bibliotheque(fichier):
+    return fichier.lower().endswith(".mtl")
+
+
+def fichier_map_kd(reste):
+    """The file name of a map_Kd line (the text after the keyword): the
+    options and their values skipped, the rest of the line with its spaces,
+    backslashes read as '/'."""
+    reste = reste.strip(" \t")
+    while True:
+        m = re.match(r"(\S+)[ \t]*", reste)
+        if not m or m.group(1) not in OPTIONS_MAP_KD:
+            return reste.replace("\\", "/")
+        option = m.group(1)
+        reste = reste[m.end():]
+        for k in range(OPTIONS_MAP_KD[option]):
+            m = re.match(r"(\S+)[ \t]*", reste)
+            if not m:
+                break
+            if option in OPTIONS_VECTEUR and k > 0:
+                try:
+                    float(m.group(1))
+                except ValueError:
+                    break
+            reste = reste[m.end():]
+
+
+bibliotheques_lues = {}
+
+
+def lire_mtl(chemin, nom):
+    """The materials of a library, in file order, as the program reads them:
+    a list of dicts (nom, ligne, kd, map_kd, ligne_map, opacite). Statements
+    before the first newmtl and a second material of the same name count for
+    nothing. Each library is read once."""
+    if chemin not in bibliotheques_lues:
+        bibliotheques_lues[chemin] = lire_mtl_une_fois(chemin, nom)
+    return bibliotheques_lues[chemin]
+
+
+def lire_mtl_une_fois(chemin, nom):
+    with open(chemin, "rb") as f:
+        texte = f.read().decode("utf-8-sig")
+    materiaux = []
+    courant = None
+    for numero, ligne in enumerate(texte.split("\n"), 1):
+        ligne = ligne.rstrip("\r").strip(" \t")
+        if not ligne or ligne.startswith("#"):
+            continue
+        mot = re.split(r"[ \t]+", ligne, maxsplit=1)
+        cle, reste = mot[0], (mot[1] if len(mot) > 1 else "")
+        if cle == "newmtl":
+            if any(m["nom"] == reste for m in materiaux):
+                print("  note: %s:%d: material %r defined again, the first one counts"
+                      % (nom, numero, reste))
+                courant = None
+            else:
+                courant = dict(nom=reste, ligne=numero, kd=(1.0, 1.0, 1.0), map_kd=None,
+                               ligne_map=0, opacite=1.0)
+                materiaux.append(courant)
+        elif courant is None:
+            continue
+        elif cle == "Kd":
+            valeurs = [reel(c) for c in re.split(r"[ \t]+", reste) if c]
+            if len(valeurs) == 1:
+                valeurs *= 3
+            if len(valeurs) >= 3:
+                courant["kd"] = tuple(min(1.0, max(0.0, c)) for c in valeurs[:3])
+            else:
+                probleme("%s:%d: Kd wants one or three numbers" % (nom, numero))
+        elif cle == "map_Kd":
+            courant["map_kd"] = fichier_map_kd(reste)
+            courant["ligne_map"] = numero
+        elif cle in ("d", "Tr"):
+            x = reel(reste.split()[0]) if reste.split() else 1.0
+            courant["opacite"] = x if cle == "d" else 1.0 - x
+    return materiaux
+
+
+def verifier_mtl(monde, fichier, vues):
+    """Checks a library and its pictures (each picture once over the world,
+    `vues` holding those checked); returns its material count."""
+    materiaux = lire_mtl(os.path.join(monde, fichier), fichier)
+    if not materiaux:
+        probleme("%s: no material (newmtl line)" % fichier)
+    print("  %-22s %d material(s): %s" % (fichier, len(materiaux), ", ".join(
+        "%s (%s)" % (m["nom"], "map_Kd " + m["map_kd"] if m["map_kd"] is not None
+                     else "Kd %s" % " ".join("%g" % c for c in m["kd"])) for m in materiaux)))
+    dossier = os.path.dirname(fichier)
+    for m in materiaux:
+        if m["opacite"] < 1:
+            print("  note: %s:%d: material %r has an opacity below 1, drawn opaque"
+                  % (fichier, m["ligne"], m["nom"]))
+        if m["map_kd"] is None:
+            continue
+        image = os.path.normpath(os.path.join(dossier, m["map_kd"])).replace(os.sep, "/")
+        if not m["map_kd"] or not os.path.isfile(os.path.join(monde, image)):
+            probleme("%s:%d: map_Kd picture %r missing (ERREUR 02; material %r drawn white)"
+                     % (fichier, m["ligne_map"], image, m["nom"]))
+        elif image not in vues:
+            vues.add(image)
+            if image.lower().endswith(".png"):
+                verifier_png(os.path.join(monde, image), image)
+            else:
+                print("  %-22s not a PNG: only checked to exist" % image)
+    return len(materiaux)
+
+
+def verifier_usemtl(nom_mesh, usemtl, fichier_mtl, materiaux):
+    """Every usemtl of a mesh painted by a library names one of its
+    materials, and no face comes before the first usemtl (it would be
+    white)."""
+    noms = set(m["nom"] for m in materiaux)
+    if not usemtl:
+        probleme("%s: no usemtl line, although painted by %s (faces drawn white)"
+                 % (nom_mesh, fichier_mtl))
+    elif usemtl[0][2] > 0:
+        probleme("%s: %d face(s) before the first usemtl (drawn white)" % (nom_mesh, usemtl[0][2]))
+    for numero, nom, _ in usemtl:
+        if nom not in noms:
+            probleme("%s:%d: usemtl %r is not a material of %s (ERREUR 02; faces drawn white)"
+                     % (nom_mesh, numero, nom, fichier_mtl))
+
+
+# ---------------------------------------------------------------------------
 
 
 def placer(p, pos, orientation):
@@ -332,6 +485,7 @@ def main():
 
     print("meshes:")
     deja = {}
+    deja_usemtl = set()
     for o in objets + joueurs:
         nom = o["nomObjet"] if o not in joueurs else "Personnage"
         uv = entier(o["isTextureUVmap"]) != 0
@@ -345,7 +499,11 @@ def main():
         cle = (mesh, uv)
         if cle not in deja:
             deja[cle] = verifier_mesh(os.path.join(monde, mesh), uv, mesh)
-        sommets = deja[cle]
+        sommets, usemtl = deja[cle]
+        if est_bibliotheque(tex) and os.path.isfile(os.path.join(monde, tex)) \
+                and (mesh, tex) not in deja_usemtl:
+            deja_usemtl.add((mesh, tex))
+            verifier_usemtl(mesh, usemtl, tex, lire_mtl(os.path.join(monde, tex), tex))
         if sommets is None or o in joueurs:
             continue
         pos, diag = boite_objet(o)
@@ -399,9 +557,18 @@ def main():
         print("  %-12s %s%s" % (nom, "(%.2f, %.2f)" % c if c else "behind", "" if dedans else "  out"))
 
     print("pictures:")
+    vues = set()
+    nb_materiaux = 0
     for f in sorted(set(o["fichierTexture"] for o in objets + joueurs)):
-        if os.path.isfile(os.path.join(monde, f)):
+        if not os.path.isfile(os.path.join(monde, f)):
+            continue
+        if est_bibliotheque(f):
+            nb_materiaux += verifier_mtl(monde, f, vues)
+        elif f not in vues:
+            vues.add(f)
             verifier_png(os.path.join(monde, f), f)
+    if nb_materiaux:
+        print("  materials of the libraries: %d" % nb_materiaux)
     for f in PICS:
         chemin = os.path.join(monde, "pics", f)
         if os.path.isfile(chemin):
