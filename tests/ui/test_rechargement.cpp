@@ -235,6 +235,8 @@ private slots:
     void uneSeuleRelectureParEnregistrement();
     void meshEtImageRemplaces_data();
     void meshEtImageRemplaces();
+    void bibliothequeEtSonImageRelues_data();
+    void bibliothequeEtSonImageRelues();
     void solSuitLaTailleDuTerrain();
     void memesLignesQuAuDemarrage_data();
     void memesLignesQuAuDemarrage();
@@ -361,6 +363,45 @@ void TestRechargement::meshEtImageRemplaces()
         QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("B"));
         QCOMPARE(teinteEn(f, auDessusDeLaCaisse), QStringLiteral("N"));
     }
+}
+
+void TestRechargement::bibliothequeEtSonImageRelues_data()
+{
+    QTest::addColumn<QString>("remplace");
+    QTest::addColumn<QString>("comment");
+    for (const char *remplace : {"bibliotheque", "image"})
+        for (const char *comment : {"F5", "surveillance"})
+            QTest::addRow("%s, %s", remplace, comment) << remplace << comment;
+}
+
+// A crate whose texture is a material library: a change of the library, or
+// of the picture it names, is read again like a change of any other file.
+void TestRechargement::bibliothequeEtSonImageRelues()
+{
+    QFETCH(QString, remplace);
+    QFETCH(QString, comment);
+    CaptureJournal capture;
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
+    activer(f);
+    QTest::keyClick(f.get(), Qt::Key_P);
+
+    // The crate's faces all of material "peint", whose picture is the red
+    // one beside the library.
+    const QString mesh = f.dossier.filePath(QStringLiteral("meshes/caisse.obj"));
+    outils::ecrire(mesh, lire(mesh).replace("\nf ", "\nusemtl peint\nf "));
+    const QString bibliotheque = f.dossier.filePath(QStringLiteral("textures/caisse.mtl"));
+    outils::ecrire(bibliotheque, "newmtl peint\nmap_Kd -s 1 1 1 rouge.png\n");
+    modifierCarte(f, blocCaisseRouge, "fichierTexture", "textures/caisse.mtl");
+    recharger(f, capture, QStringLiteral("F5"));
+    QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("R"));
+
+    // Blue: a colour in place of the picture, or another picture.
+    if (remplace == QLatin1String("bibliotheque"))
+        outils::ecrire(bibliotheque, "newmtl peint\nKd 0.1 0.1 0.9\n");
+    else
+        mondetest::ecrireTexture(f.dossier.filePath(QStringLiteral("textures/rouge.png")), QColor(30, 30, 220));
+    recharger(f, capture, comment);
+    QCOMPARE(teinteEn(f, faceCaisse), QStringLiteral("B"));
 }
 
 void TestRechargement::solSuitLaTailleDuTerrain()
