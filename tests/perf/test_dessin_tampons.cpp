@@ -119,6 +119,17 @@ std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, bool tampon
         calme = rien ? calme + 1 : 0;
     }
 
+    // Both views are brought to the same frame count in either window (the
+    // window system may have asked one window for a frame more than the
+    // other), so that the light has turned as far in both.
+    const int depart = 8;
+    for (OpenGLWidget *vue : {fenetre->getVuePrincipale(), fenetre->getMinicarte()}) {
+        if (vue->getCompteurImages() > depart)
+            return nullptr;
+        while (vue->getCompteurImages() < depart)
+            vue->updateGL();
+    }
+
     // From here on only the frames below are drawn.
     if (Objet *o = fenetre->getObjet(touche))
         o->setEstTouche(true);
