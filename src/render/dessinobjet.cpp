@@ -486,7 +486,6 @@ namespace {
 // texture's name.
 GLuint creerTextureImage(const QImage &image, bool mipmap)
 {
-
     GLuint nom = 0;
     glGenTextures(1, &nom);
     glBindTexture(GL_TEXTURE_2D, nom);

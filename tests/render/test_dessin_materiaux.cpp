@@ -13,24 +13,10 @@ using namespace rendu;
 
 namespace {
 
+// Where the cube stands: as in test_dessin_objet, away from the light
+// markers and the axes, with no floor under it.
 const QVector3D lieu(-30, -30, 20);
 const QSize taille(640, 480);
-
-Vecteur versVecteur(const QVector3D &v) { return Vecteur(v.x(), v.y(), v.z()); }
-
-// The picture of cube_six_couleurs.obj: 4 x 2 blocks of 64 x 64, top row
-// red, green, blue, grey; bottom row cyan, magenta, yellow, grey.
-QString imageSixCouleurs(MondeRendu &monde, const QString &fichier)
-{
-    const QColor blocs[2][4] = {{rouge(), vert(), bleu(), Qt::gray}, {cyan(), magenta(), jaune(), Qt::gray}};
-    QDir().mkpath(QFileInfo(monde.chemin(fichier)).absolutePath());
-    QImage img(256, 128, QImage::Format_RGB32);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 256; ++x)
-            img.setPixelColor(x, y, blocs[y / 64][x / 64]);
-    img.save(monde.chemin(fichier), "PNG");
-    return fichier;
-}
 
 // How the views draw the faces.
 enum Dessin { Tableaux, Tampons, Direct };

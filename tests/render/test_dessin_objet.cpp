@@ -22,22 +22,6 @@ namespace {
 const QVector3D lieu(-30, -30, 20);
 const QSize taille(640, 480);
 
-Vecteur versVecteur(const QVector3D &v) { return Vecteur(v.x(), v.y(), v.z()); }
-
-// The picture of the six-coloured cube (see its mesh file): 4 x 2 blocks of
-// 64 x 64, the top row red, green, blue, grey, the bottom row cyan, magenta,
-// yellow, grey.
-QString imageSixCouleurs(MondeRendu &monde, const QString &fichier)
-{
-    const QColor blocs[2][4] = {{rouge(), vert(), bleu(), Qt::gray}, {cyan(), magenta(), jaune(), Qt::gray}};
-    QImage img(256, 128, QImage::Format_RGB32);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 256; ++x)
-            img.setPixelColor(x, y, blocs[y / 64][x / 64]);
-    img.save(monde.chemin(fichier), "PNG");
-    return fichier;
-}
-
 // The four-block picture used for texture coordinates: the file's top left
 // red, top right green, bottom left blue, bottom right yellow.
 QString imageCoins(MondeRendu &monde)

@@ -356,6 +356,24 @@ private:
     std::vector<OpenGLWidget *> vues;  // owned by the window
 };
 
+inline Vecteur versVecteur(const QVector3D &v) { return Vecteur(v.x(), v.y(), v.z()); }
+
+// The picture of the six-coloured cube (render/cube_six_couleurs.obj and
+// render/cube_materiaux.obj): 4 x 2 blocks of 64 x 64, the top row red,
+// green, blue, grey, the bottom row cyan, magenta, yellow, grey. Written at
+// 'fichier' in the world (its folders made).
+inline QString imageSixCouleurs(MondeRendu &monde, const QString &fichier)
+{
+    const QColor blocs[2][4] = {{rouge(), vert(), bleu(), Qt::gray}, {cyan(), magenta(), jaune(), Qt::gray}};
+    QDir().mkpath(QFileInfo(monde.chemin(fichier)).absolutePath());
+    QImage img(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 256; ++x)
+            img.setPixelColor(x, y, blocs[y / 64][x / 64]);
+    img.save(monde.chemin(fichier), "PNG");
+    return fichier;
+}
+
 // Draws one frame of a view and reads it back.
 inline QImage image(OpenGLWidget *vue)
 {
