@@ -6,6 +6,7 @@
 #
 # Set by the install rule (CMakeLists.txt):
 #   VORLANE_ENTREE_MODELE  the entry's template, data/vorlane.desktop.in
+#   VORLANE_ENTREE_NOM     the entry's file name, <application id>.desktop
 #   VORLANE_ENTREE_BINDIR  the programs' folder, relative to the prefix or absolute
 #   VORLANE_ENTREE_DATADIR the data folder, relative to the prefix or absolute
 
@@ -52,7 +53,7 @@ vorlane_valeur_chaine(VORLANE_TRYEXEC "${programme}")
 #    build tree), and listed in the install manifest like every other file.
 file(READ "${VORLANE_ENTREE_MODELE}" contenu)
 string(CONFIGURE "${contenu}" contenu @ONLY)
-set(entree "${VORLANE_ENTREE_PLEIN_DATADIR}/applications/vorlane.desktop")
+set(entree "${VORLANE_ENTREE_PLEIN_DATADIR}/applications/${VORLANE_ENTREE_NOM}")
 message(STATUS "Installing: $ENV{DESTDIR}${entree}")
 file(WRITE "$ENV{DESTDIR}${entree}" "${contenu}")
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entree}")

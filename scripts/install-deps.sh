@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Vorlane need,
-# with both Qt versions it builds against (Qt 5.15 and Qt 6).
+# Installs every Debian package that building, running, testing and packaging
+# Vorlane need, with both Qt versions it builds against (Qt 5.15 and Qt 6):
+# the Debian package's dependencies come from dpkg-shlibdeps (dpkg-dev), and
+# its test checks it with lintian, appstreamcli (appstream) and man (man-db,
+# groff-base).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -14,6 +17,7 @@ PACKAGES=(
   clang libclang-rt-14-dev llvm
   libtinyobjloader-dev
   python3
+  dpkg-dev lintian appstream man-db groff-base
 )
 
 missing=()

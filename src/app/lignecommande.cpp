@@ -1,22 +1,31 @@
-// The program's command line: a world folder, --verifier, --aide; Qt's own
-// options pass through to the application object.
+// The program's command line: a world folder, --verifier, --version, --aide;
+// Qt's own options pass through to the application object.
 #include "lignecommande.h"
 
 #include <algorithm>
 #include <iterator>
 
+// The usage is also the manual page's synopsis, description, options and exit
+// statuses (pagemanuel.cpp renders it as roff when building), so it keeps to
+// a simple layout: blocks separated by a blank line; the first the synopsis
+// ("Usage : " then one form a line); a line ending in " :" heads a list whose
+// entries start with two spaces, the term, two spaces or more and its text,
+// continued on lines indented further; any other block is a paragraph.
 const char *const texteUsage =
     "Usage : vorlane [DOSSIER]\n"
     "        vorlane --verifier [DOSSIER]\n"
+    "        vorlane --version\n"
     "        vorlane --aide\n"
     "\n"
     "Joue le monde du DOSSIER (par défaut le dossier courant) : sa carte\n"
     "listeObjetsMap.txt et tous les fichiers qu'elle nomme, relatifs à ce dossier,\n"
     "ainsi que pics/ et sounds/.\n"
     "\n"
+    "Options :\n"
     "  --verifier      vérifie le monde sans ouvrir de fenêtre : le journal du\n"
     "                  chargement sur la sortie d'erreur, un résumé (objets\n"
     "                  refusés, avertissements) sur la sortie standard\n"
+    "  --version       affiche le nom et la version du programme\n"
     "  --aide, --help  affiche cette aide\n"
     "  --              la suite est le DOSSIER, même s'il commence par « - »\n"
     "\n"
@@ -83,6 +92,10 @@ Lancement analyserArguments(const QStringList &arguments)
         if (option) {
             if (a == QLatin1String("--aide") || a == QLatin1String("--help")) {
                 lancement.mode = Lancement::Aide;
+                return lancement;
+            }
+            if (a == QLatin1String("--version")) {
+                lancement.mode = Lancement::Version;
                 return lancement;
             }
             if (a == QLatin1String("--verifier")) {

@@ -11,6 +11,7 @@ struct Lancement
         Jouer,       // play the world of dossier (the working directory when empty)
         Verifier,    // check the world of dossier without a window
         Aide,        // print the usage on the standard output
+        Version,     // print "Vorlane <version>" on the standard output
         ErreurUsage  // print erreur and the usage on the standard error stream
     };
     Mode mode = Jouer;

@@ -1,7 +1,9 @@
 // The program's entry: reads the command line before any application object
-// exists, so that --aide, a usage error and --verifier need no display.
+// exists, so that --aide, --version, a usage error and --verifier need no
+// display.
 #include "demarrage.h"
 #include "lignecommande.h"
+#include "vorlaneversion.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,6 +32,10 @@ int main(int argc, char **argv)
     switch (lancement.mode) {
     case Lancement::Aide:
         std::fputs(texteUsage, stdout);
+        std::fflush(stdout);
+        return 0;
+    case Lancement::Version:
+        std::fputs("Vorlane " VORLANE_VERSION "\n", stdout);
         std::fflush(stdout);
         return 0;
     case Lancement::ErreurUsage:

@@ -1,6 +1,8 @@
 // The "Aide" menu: the table of controls and the program's card. The game
 // waits while either dialog is open.
+#include "commandesjeu.h"
 #include "mainwindow.h"
+#include "vorlaneversion.h"
 
 #include <QAction>
 #include <QDialog>
@@ -16,51 +18,6 @@
 #include <iterator>
 
 namespace {
-
-// The controls, as shown to the player. The walking keys name both letters
-// of a place where the French and the QWERTY keyboards differ: the active
-// layout's own letter at a place is not something Qt tells.
-struct Commande
-{
-    const char *touche;
-    const char *action;
-};
-constexpr Commande commandes[] = {
-    {"Z ou W", "avancer"},
-    {"S", "reculer"},
-    {"Q ou A", "pas de côté à gauche"},
-    {"D", "pas de côté à droite"},
-    {"Espace", "sauter (aussi sur les caisses)"},
-    {"Ctrl (maintenue)", "s'accroupir"},
-    {"Glisser dans la vue principale", "regarder autour de soi"},
-    {"Bouton droit maintenu dans la vue", "charger l'arme ; le tir part quand la charge est pleine"},
-    {"Molette, clic sur la barre de vitesse", "vitesse de marche"},
-    {"P", "pause / reprise"},
-    {"Maj", "écrit la position du joueur dans le journal"},
-    {"F1", "ces commandes"},
-    {"F5", "recharger le monde depuis ses fichiers (aussi tout seul quand ils changent)"},
-    {"F12", "enregistrer une capture de la vue dans le dossier captures du monde"},
-    {"Échap, bouton « Quitter »", "quitter"},
-    // Edit mode.
-    {"E", "mode édition : l'arme est rangée, les boîtes de collision sont dessinées"},
-    {"Clic dans une vue (édition)", "sélectionner l'objet sous le curseur"},
-    {"Tab (édition)", "sélectionner l'objet suivant"},
-    {"Échap (édition)", "désélectionner"},
-    {"Flèches (édition)", "déplacer l'objet d'un pas de grille au sol, selon la direction du regard"},
-    {"Page préc., Page suiv. (édition)", "monter, descendre l'objet d'un pas de grille"},
-    {"Maj + flèche ou page (édition)", "déplacer d'un dixième de pas"},
-    {"Glisser l'objet dans la minicarte (édition)", "le déplacer au sol, sur la grille"},
-    {"R (édition)", "tourner l'objet d'un quart de tour"},
-    {"Ctrl+D, Suppr, Inser (édition)", "dupliquer, supprimer, ajouter un objet"},
-    {"Ctrl+Z, Ctrl+Y", "annuler, rétablir"},
-    {"Ctrl+S", "enregistrer la carte"},
-};
-
-const char *const noteClavier =
-    "Les touches de marche sont celles qui sont à la place de Z, Q, S et D sur un clavier "
-    "français (W, A, S et D sur un clavier QWERTY), quelle que soit la disposition du "
-    "clavier ; les lettres Z, Q, S et D marchent aussi. Quand la fenêtre perd le focus, "
-    "les touches et le bouton tenus sont relâchés.";
 
 QDialog *nouveauDialogue(QWidget *parent, const QString &titre, const char *nomObjet)
 {
@@ -103,16 +60,16 @@ void MainWindow::afficherCommandes()
 {
     if (!dialogueCommandes) {
         dialogueCommandes = nouveauDialogue(this, QStringLiteral("Commandes du jeu"), "dialogueCommandes");
-        auto *table = new QTableWidget(int(std::size(commandes)), 2, dialogueCommandes);
+        auto *table = new QTableWidget(int(std::size(commandesJeu)), 2, dialogueCommandes);
         table->setObjectName(QStringLiteral("tableCommandes"));
         table->setHorizontalHeaderLabels({QStringLiteral("Touche ou souris"), QStringLiteral("Effet")});
         table->verticalHeader()->hide();
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table->setSelectionMode(QAbstractItemView::NoSelection);
         table->setFocusPolicy(Qt::NoFocus);
-        for (int i = 0; i < int(std::size(commandes)); ++i) {
-            table->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(commandes[i].touche)));
-            table->setItem(i, 1, new QTableWidgetItem(QString::fromUtf8(commandes[i].action)));
+        for (int i = 0; i < int(std::size(commandesJeu)); ++i) {
+            table->setItem(i, 0, new QTableWidgetItem(QString::fromUtf8(commandesJeu[i].touche)));
+            table->setItem(i, 1, new QTableWidgetItem(QString::fromUtf8(commandesJeu[i].action)));
         }
         table->resizeColumnsToContents();
         table->resizeRowsToContents();

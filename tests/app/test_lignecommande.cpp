@@ -2,6 +2,7 @@
 // usage errors of the real program, with no display.
 #include "lignecommande.h"
 #include "sansaffichage.h"
+#include "vorlaneversion.h"
 
 #include <QDir>
 #include <QtTest>
@@ -17,6 +18,7 @@ private slots:
     void analyserArguments();
     void aide_data();
     void aide();
+    void version();
     void usageIncorrect_data();
     void usageIncorrect();
 };
@@ -41,6 +43,9 @@ void TestLigneCommande::analyserArguments_data()
     QTest::newRow("aide") << l({"--aide"}) << Lancement::Aide << QString();
     QTest::newRow("help") << l({"--help"}) << Lancement::Aide << QString();
     QTest::newRow("aide avant une erreur") << l({"--aide", "--inconnue"}) << Lancement::Aide << QString();
+    QTest::newRow("version") << l({"--version"}) << Lancement::Version << QString();
+    QTest::newRow("version avant une erreur") << l({"--version", "a", "b"}) << Lancement::Version << QString();
+    QTest::newRow("version apres un dossier") << l({"monde", "--version"}) << Lancement::Version << monde;
     // Qt's own options and their values go to the application object.
     QTest::newRow("-platform et sa valeur") << l({"-platform", "xcb", "monde"}) << Lancement::Jouer << monde;
     QTest::newRow("--platform=valeur") << l({"--platform=offscreen", "monde"}) << Lancement::Jouer << monde;
@@ -83,6 +88,17 @@ void TestLigneCommande::aide()
     QCOMPARE(p.code(), 0);
     QCOMPARE(p.sortie, QByteArray(texteUsage));
     QVERIFY(p.sortie.contains("Usage : vorlane [DOSSIER]"));
+    QCOMPARE(p.erreurs, QByteArray());
+}
+
+// The version, from the build's one place for it, and nothing else: no
+// display, no world read.
+void TestLigneCommande::version()
+{
+    ProgrammeSansAffichage p({QStringLiteral("--version")}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 0);
+    QCOMPARE(p.sortie, QByteArray("Vorlane " VORLANE_VERSION "\n"));
     QCOMPARE(p.erreurs, QByteArray());
 }
 

@@ -1,14 +1,17 @@
 // The build installed as a package is staged: `cmake --install` into a
 // temporary folder ($DESTDIR) for a prefix, then what was installed is run.
+// The program goes to bin/, or to games/ for the prefix /usr, as Debian
+// puts games.
 // The installed program checks the installed sample world with no display,
 // the desktop entry passes desktop-file-validate, and its Exec line, read back
 // the way a desktop reads it, starts that same program on that same world,
 // whatever characters the prefix holds.
+#include "execution.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,73 +19,6 @@
 namespace {
 
 const QString dossierBuild = QStringLiteral(VORLANE_BINARY_DIR);
-
-struct Execution
-{
-    bool fini = false;
-    int code = -1;
-    QByteArray sortie;
-    QByteArray erreurs;
-    QByteArray rapport() const { return sortie + erreurs; }
-};
-
-// Runs a program with the test's environment, changed by 'ajouts' and less
-// the variables of 'retraits'.
-Execution executer(const QString &programme, const QStringList &arguments,
-                   const QStringList &ajouts = QStringList(), const QStringList &retraits = QStringList())
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &nom : retraits)
-        env.remove(nom);
-    for (const QString &ajout : ajouts)
-        env.insert(ajout.section(QLatin1Char('='), 0, 0), ajout.section(QLatin1Char('='), 1));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QDir::tempPath());
-    p.start(programme, arguments);
-    p.waitForFinished(120000);
-    Execution e;
-    e.fini = p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit;
-    e.code = p.exitCode();
-    e.sortie = p.readAllStandardOutput();
-    e.erreurs = p.readAllStandardError();
-    if (p.error() == QProcess::FailedToStart)
-        e.erreurs += "impossible de lancer " + programme.toUtf8();
-    return e;
-}
-
-// The installed program run as a user runs it on a server: no display at all.
-Execution sansAffichage(const QString &programme, const QStringList &arguments)
-{
-    return executer(programme, arguments, {},
-                    {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
-}
-
-// `cmake --install` writes its list of installed files into the build tree;
-// the list a real install left there is put back afterwards, so that the
-// staged install never stands in for it.
-struct ManifesteGarde
-{
-    const QString chemin = dossierBuild + QStringLiteral("/install_manifest.txt");
-    bool existait = false;
-    QByteArray contenu;
-    ManifesteGarde()
-    {
-        QFile f(chemin);
-        existait = f.open(QIODevice::ReadOnly);
-        if (existait)
-            contenu = f.readAll();
-    }
-    ~ManifesteGarde()
-    {
-        QFile::remove(chemin);
-        if (existait) {
-            QFile f(chemin);
-            if (f.open(QIODevice::WriteOnly))
-                f.write(contenu);
-        }
-    }
-};
 
 // The keys of the group [Desktop Entry], values as written in the file.
 QMap<QString, QString> lireEntree(const QString &chemin)
@@ -200,16 +136,20 @@ private slots:
 void TestInstallation::installation_data()
 {
     QTest::addColumn<QString>("prefixe");
-    QTest::newRow("usuel") << QStringLiteral("/usr/local");
-    QTest::newRow("espace") << QStringLiteral("/opt/mon jeu");
+    QTest::addColumn<QString>("dossierProgramme");
+    QTest::newRow("usuel") << QStringLiteral("/usr/local") << QStringLiteral("bin");
+    QTest::newRow("systeme") << QStringLiteral("/usr") << QStringLiteral("games");
+    QTest::newRow("espace") << QStringLiteral("/opt/mon jeu") << QStringLiteral("bin");
     // Characters that Exec must quote or escape inside quotes, and a percent
     // sign; not the backslash, which CMake itself takes for a folder separator.
-    QTest::newRow("caracteres reserves") << QString::fromUtf8("/opt/jeux \"à l'essai\" $HOME `x` 100% (1) & fin");
+    QTest::newRow("caracteres reserves") << QString::fromUtf8("/opt/jeux \"à l'essai\" $HOME `x` 100% (1) & fin")
+                                         << QStringLiteral("bin");
 }
 
 void TestInstallation::installation()
 {
     QFETCH(QString, prefixe);
+    QFETCH(QString, dossierProgramme);
     const QString valideur = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (valideur.isEmpty())
         QFAIL("desktop-file-validate est absent : scripts/install-deps.sh l'installe (desktop-file-utils)");
@@ -226,11 +166,14 @@ void TestInstallation::installation()
                      {QStringLiteral("DESTDIR=") + depot.path()});
         QVERIFY2(install.fini && install.code == 0, install.rapport().constData());
     }
-    const QString programme = racine + QStringLiteral("/bin/vorlane");
+    const QString programmeInstalle = prefixe + QLatin1Char('/') + dossierProgramme + QStringLiteral("/vorlane");
+    const QString programme = depot.path() + programmeInstalle;
     const QString monde = racine + QStringLiteral("/share/vorlane/monde");
-    const QString entree = racine + QStringLiteral("/share/applications/vorlane.desktop");
+    const QString entree = racine + QStringLiteral("/share/applications/" VORLANE_ID ".desktop");
     for (const QString &f : {programme, monde + QStringLiteral("/listeObjetsMap.txt"), entree,
-                             racine + QStringLiteral("/share/icons/hicolor/scalable/apps/vorlane.svg")})
+                             racine + QStringLiteral("/share/icons/hicolor/scalable/apps/vorlane.svg"),
+                             racine + QStringLiteral("/share/metainfo/" VORLANE_ID ".metainfo.xml"),
+                             racine + QStringLiteral("/share/man/man6/vorlane.6.gz")})
         QVERIFY2(QFileInfo::exists(f), qPrintable(f));
     QVERIFY(QFileInfo(programme).isExecutable());
     // Everything lands under the prefix, in the staging folder.
@@ -256,9 +199,8 @@ void TestInstallation::installation()
     QString erreur;
     const QStringList exec = argumentsExec(cles.value(QStringLiteral("Exec")), &erreur);
     QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
-    QCOMPARE(exec, QStringList({prefixe + QStringLiteral("/bin/vorlane"),
-                                prefixe + QStringLiteral("/share/vorlane/monde")}));
-    QCOMPARE(valeurChaine(cles.value(QStringLiteral("TryExec"))), prefixe + QStringLiteral("/bin/vorlane"));
+    QCOMPARE(exec, QStringList({programmeInstalle, prefixe + QStringLiteral("/share/vorlane/monde")}));
+    QCOMPARE(valeurChaine(cles.value(QStringLiteral("TryExec"))), programmeInstalle);
 
     // 5. What that line starts, staged, with --verifier added: the program on
     //    the world it names.
