@@ -35,8 +35,8 @@ const char *const texteUsage =
     "  0   fin normale ; avec --verifier : rien de refusé\n"
     "  1   OpenGL indisponible\n"
     "  2   monde injouable : dossier introuvable, pas de carte, aucun joueur\n"
-    "  3   --verifier : des objets, des blocs ou des lignes de la carte ou des\n"
-    "      images sont refusés\n"
+    "  3   --verifier : des objets, des blocs ou des lignes de la carte, des\n"
+    "      images ou des matériaux sont refusés\n"
     "  64  usage incorrect\n";
 
 namespace {
