@@ -2,11 +2,13 @@
 #define VORLANE_EXECUTION_H
 
 // What the install tests share: running a program and reading what it said,
+// reading a desktop entry,
 // the installed program run with no display, and the build tree's install
 // manifest kept as it was.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -80,5 +82,22 @@ struct ManifesteGarde
     ManifesteGarde(const ManifesteGarde &) = delete;
     ManifesteGarde &operator=(const ManifesteGarde &) = delete;
 };
+
+// The keys of the group [Desktop Entry], values as written in the file.
+inline QMap<QString, QString> lireEntree(const QString &chemin)
+{
+    QMap<QString, QString> cles;
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return cles;
+    QString groupe;
+    for (const QString &ligne : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (ligne.startsWith(QLatin1Char('[')))
+            groupe = ligne;
+        else if (groupe == QLatin1String("[Desktop Entry]") && ligne.contains(QLatin1Char('=')))
+            cles.insert(ligne.section(QLatin1Char('='), 0, 0).trimmed(), ligne.section(QLatin1Char('='), 1));
+    }
+    return cles;
+}
 
 #endif

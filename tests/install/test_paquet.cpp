@@ -37,23 +37,6 @@ constexpr Outil outils[] = {{"dpkg-deb", "dpkg"},         {"dpkg-shlibdeps", "dp
                             {"lintian", "lintian"},        {"appstreamcli", "appstream"},
                             {"man", "man-db"},             {"groff", "groff-base"}};
 
-// The keys of the group [Desktop Entry], values as written in the file.
-QMap<QString, QString> lireEntree(const QString &chemin)
-{
-    QMap<QString, QString> cles;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return cles;
-    QString groupe;
-    for (const QString &ligne : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (ligne.startsWith(QLatin1Char('[')))
-            groupe = ligne;
-        else if (groupe == QLatin1String("[Desktop Entry]") && ligne.contains(QLatin1Char('=')))
-            cles.insert(ligne.section(QLatin1Char('='), 0, 0).trimmed(), ligne.section(QLatin1Char('='), 1));
-    }
-    return cles;
-}
-
 // What the metainfo says that the package's other parts must agree with.
 struct Metainfo
 {
