@@ -2,9 +2,8 @@
 #define VORLANE_EXECUTION_H
 
 // What the install tests share: running a program and reading what it said,
-// reading a desktop entry,
-// the installed program run with no display, and the build tree's install
-// manifest kept as it was.
+// the installed program run with no display, the build tree's install
+// manifest kept as it was, and a desktop entry's keys.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
