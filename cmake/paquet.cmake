@@ -121,7 +121,8 @@ vanish. A side panel shows a minimap seen from above, the walking speed, the
 weapon's charge and the frame rate.
 
 A world is a folder of plain files: a text map, meshes in a subset of the
-Wavefront OBJ format and PNG pictures. Vorlane reads it again when its files
+Wavefront OBJ format, PNG pictures and material libraries (.mtl) as modelling
+tools export them. Vorlane reads it again when its files
 change, checks it without a display (vorlane --verifier) and edits it in
 place. A sample world is included. The interface and the log are in French.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
