@@ -4,6 +4,7 @@
 #include "nombres.h"
 #include "outils.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,40 @@ QByteArray lireFichier(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A save made as a user whom the rights of files stop (see
+// outils::executerSansPrivileges), with its log lines.
+struct Enregistrement
+{
+    bool fait = false;  // the save ran
+    QString erreur;     // why it did not
+    ResultatEnregistrement resultat;
+    QStringList lignesEchec;  // "----->ERREUR 01 ; Enregistrement de la carte..."
+    QStringList lignesOk;     // "+ Enregistrement..."
+};
+
+Enregistrement enregistrerSansPrivileges(const QString &chemin, const QByteArray &texte)
+{
+    Enregistrement e;
+    const std::optional<QByteArray> octets = outils::executerSansPrivileges([&] {
+        CaptureJournal capture;
+        const ResultatEnregistrement r = enregistrerCarte(chemin, texte);
+        QByteArray sortie;
+        QDataStream flux(&sortie, QIODevice::WriteOnly);
+        flux << r.erreur
+             << capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Enregistrement de la carte"))
+             << capture.lignesCommencantPar(QStringLiteral("+ Enregistrement"));
+        return sortie;
+    }, &e.erreur);
+    if (!octets)
+        return e;
+    QDataStream flux(*octets);
+    flux >> e.resultat.erreur >> e.lignesEchec >> e.lignesOk;
+    e.fait = flux.status() == QDataStream::Ok;
+    if (!e.fait)
+        e.erreur = QStringLiteral("the child's answer does not read");
+    return e;
 }
 
 // The maps of the test worlds: the sample world, the worlds of the
@@ -976,17 +1012,11 @@ void TestEcrivainCarte::enregistrementImpossible()
         chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
     } else if (lectureSeule) {
         outils::ecrire(chemin, "ancienne\n");
-        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
-        // Permissions do not stop the super-user: then there is no folder
-        // it cannot write to.
-        QFile essai(dossier + QStringLiteral("/essai"));
-        if (essai.open(QIODevice::WriteOnly)) {
-            essai.remove();
-            QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("Les droits du dossier n'empêchent pas d'y écrire (super-utilisateur) : "
-                  "les autres cas de la table couvrent l'échec.");
-        }
     }
+    // Rights hold for a user, not for root: the save runs as one.
+    QVERIFY(outils::donnerSansPrivileges(racine.path()));
+    if (lectureSeule)
+        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
     auto etat = [&] {
         QStringList e;
         QDirIterator it(racine.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -1000,18 +1030,16 @@ void TestEcrivainCarte::enregistrementImpossible()
     };
     const QStringList avant = etat();
 
-    CaptureJournal capture;
-    const ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\n");
+    const Enregistrement e = enregistrerSansPrivileges(chemin, "nouvelle\n");
     if (lectureSeule)
         QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!r.ok());
-    QVERIFY2(r.erreur.startsWith(QStringLiteral("Impossible d'enregistrer la carte listeObjetsMap.txt : ")),
-             qPrintable(r.erreur));
+    QVERIFY2(e.fait, qPrintable(e.erreur));
+    QVERIFY(!e.resultat.ok());
+    QVERIFY2(e.resultat.erreur.startsWith(QStringLiteral("Impossible d'enregistrer la carte listeObjetsMap.txt : ")),
+             qPrintable(e.resultat.erreur));
     QCOMPARE(etat(), avant);
-    QCOMPARE(static_cast<int>(
-        capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Enregistrement de la carte")).size()),
-             1);
-    QVERIFY(capture.lignesCommencantPar(QStringLiteral("+ Enregistrement")).isEmpty());
+    QCOMPARE(static_cast<int>(e.lignesEchec.size()), 1);
+    QCOMPARE(e.lignesOk, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEcrivainCarte)
