@@ -19,6 +19,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,18 @@ QByteArray lireFichier(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rights of a file (lstat's mode bits), -1 when it has none.
+int droitsUnix(const QString &chemin)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+bool changerDroits(const QString &chemin, int droits)
+{
+    return ::chmod(QFile::encodeName(chemin).constData(), static_cast<mode_t>(droits)) == 0;
 }
 
 // A save made as a user whom the rights of files stop (see
@@ -529,6 +543,9 @@ private slots:
 
     void enregistrementGardeLAncienne();
     void enregistrementSansAncienne();
+    void copieDeLaCarte_data();
+    void copieDeLaCarte();
+    void copieIllisibleJamaisVide();
     void enregistrementImpossible_data();
     void enregistrementImpossible();
 };
@@ -985,12 +1002,105 @@ void TestEcrivainCarte::enregistrementSansAncienne()
     QVERIFY(!QFileInfo::exists(chemin + QLatin1Char('~')));
 }
 
+void TestEcrivainCarte::copieDeLaCarte_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<int>("droitsCarte");      // of the map, octal
+    QTest::addColumn<int>("droitsCopie");      // of an old regular copy, 0: none
+    QTest::newRow("copie: un lien vers un fichier hors du monde") << "lien" << 0644 << 0;
+    QTest::newRow("copie: un lien brisé vers hors du monde") << "lien brise" << 0644 << 0;
+    QTest::newRow("carte en 0600, pas de copie") << "" << 0600 << 0;
+    QTest::newRow("carte en 0600, ancienne copie en 0644") << "" << 0600 << 0644;
+    QTest::newRow("carte en 0640, ancienne copie en 0600") << "" << 0640 << 0600;
+}
+
+// The copy of the old map is a regular file of the world's folder with the
+// map's rights, whatever was at its name: a link there is replaced, never
+// written through, and nothing outside the folder is written or created.
+void TestEcrivainCarte::copieDeLaCarte()
+{
+    QFETCH(QString, cas);
+    QFETCH(int, droitsCarte);
+    QFETCH(int, droitsCopie);
+    QTemporaryDir racine;
+    const QString dossier = racine.filePath(QStringLiteral("monde"));
+    QVERIFY(QDir().mkpath(dossier));
+    const QString chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
+    const QString copie = chemin + QLatin1Char('~');
+    const QString dehors = racine.filePath(QStringLiteral("dehors.txt"));
+    outils::ecrire(chemin, "ancienne\n");
+    QVERIFY(changerDroits(chemin, droitsCarte));
+    if (cas == QLatin1String("lien")) {
+        outils::ecrire(dehors, "a garder\n");
+        QVERIFY(QFile::link(dehors, copie));
+    } else if (cas == QLatin1String("lien brise")) {
+        QVERIFY(QFile::link(dehors, copie));
+    } else if (droitsCopie) {
+        outils::ecrire(copie, "copie d'avant\n");
+        QVERIFY(changerDroits(copie, droitsCopie));
+    }
+
+    CaptureJournal capture;
+    const ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\n");
+    QVERIFY2(r.ok(), qPrintable(r.erreur));
+    QCOMPARE(lireFichier(chemin), QByteArray("nouvelle\n"));
+    const QFileInfo infoCopie(copie);
+    QVERIFY(!infoCopie.isSymLink());
+    QVERIFY(infoCopie.isFile());
+    QCOMPARE(lireFichier(copie), QByteArray("ancienne\n"));
+    QCOMPARE(droitsUnix(copie), droitsCarte);
+    QCOMPARE(droitsUnix(chemin), droitsCarte);
+    if (cas == QLatin1String("lien"))
+        QCOMPARE(lireFichier(dehors), QByteArray("a garder\n"));
+    else
+        QVERIFY(!QFileInfo::exists(dehors));
+    QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             cas == QLatin1String("lien") ? QStringList({QStringLiteral("dehors.txt"), QStringLiteral("monde")})
+                                          : QStringList{QStringLiteral("monde")});
+}
+
+// An old copy that cannot be read is not kept; when the map then cannot be
+// replaced, no empty file takes the place of either: the map is as it was,
+// and the copy holds it.
+void TestEcrivainCarte::copieIllisibleJamaisVide()
+{
+    if (::geteuid() != 0)
+        QSKIP("The map must belong to another user than the saver: this needs root.");
+    QTemporaryDir racine;
+    const QString dossier = racine.filePath(QStringLiteral("monde"));
+    QVERIFY(QDir().mkpath(dossier));
+    const QString chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
+    const QString copie = chemin + QLatin1Char('~');
+    outils::ecrire(chemin, "ancienne\n");
+    outils::ecrire(copie, "copie d'avant\n");
+    // The saver (nobody) owns the copy, which it may write but not read. The folder
+    // (root's, sticky, open to all) lets it add files and replace its own
+    // copy, but not the map (root's), which it may read and write in place
+    // yet not replace.
+    QVERIFY(outils::donnerSansPrivileges(racine.path()));
+    QVERIFY(::lchown(QFile::encodeName(dossier).constData(), 0, 0) == 0);
+    QVERIFY(changerDroits(dossier, 01777));
+    QVERIFY(::lchown(QFile::encodeName(chemin).constData(), 0, 0) == 0);
+    QVERIFY(changerDroits(chemin, 0666));
+    QVERIFY(changerDroits(copie, 0200));
+
+    const Enregistrement e = enregistrerSansPrivileges(chemin, "nouvelle\n");
+    QVERIFY(changerDroits(copie, 0600));
+    QVERIFY2(e.fait, qPrintable(e.erreur));
+    QVERIFY(!e.resultat.ok());
+    QCOMPARE(lireFichier(chemin), QByteArray("ancienne\n"));
+    QCOMPARE(lireFichier(copie), QByteArray("ancienne\n"));
+    QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("listeObjetsMap.txt"), QStringLiteral("listeObjetsMap.txt~")}));
+}
+
 void TestEcrivainCarte::enregistrementImpossible_data()
 {
     QTest::addColumn<QString>("cas");
     QTest::newRow("dossier en lecture seule") << QStringLiteral("lecture seule");
     QTest::newRow("le chemin de la carte est un dossier") << QStringLiteral("dossier");
     QTest::newRow("le dossier de la carte est un fichier") << QStringLiteral("parent fichier");
+    QTest::newRow("la carte est un lien vers un fichier hors du monde") << QStringLiteral("lien");
 }
 
 // A map that cannot be written gives a message naming it and changes
@@ -1012,6 +1122,8 @@ void TestEcrivainCarte::enregistrementImpossible()
         chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
     } else if (lectureSeule) {
         outils::ecrire(chemin, "ancienne\n");
+    } else if (cas == QLatin1String("lien")) {
+        QVERIFY(QFile::link(outils::ecrire(racine.filePath(QStringLiteral("dehors.txt")), "a garder\n"), chemin));
     }
     // Rights hold for a user, not for root: the save runs as one.
     QVERIFY(outils::donnerSansPrivileges(racine.path()));
