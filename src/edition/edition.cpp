@@ -42,9 +42,7 @@ public:
             return;
         }
         if (!autre) {
-            const Objet *o = edition.monde().objet(indice);
             autre = std::make_unique<Objet>(apres);
-            autre->setOrigineCarte(o ? o->getOrigineCarte() : -1);
             edition.lectures().charger(*autre);
         }
         edition.remplacerObjet(indice, autre);
@@ -409,6 +407,9 @@ void Edition::remplacerObjet(int indice, std::unique_ptr<Objet> &autre)
         return;
     std::unique_ptr<Objet> &place = monde_.objets[static_cast<std::size_t>(indice)];
     const bool etaitSelectionne = place->getNumero() == numeroSelection;
+    // The same object of the map, read from other files: its block is the
+    // one of the object it replaces.
+    autre->setOrigineCarte(place->getOrigineCarte(), place->getTexteOrigine());
     place.swap(autre);
     if (etaitSelectionne)
         numeroSelection = place->getNumero();

@@ -90,6 +90,8 @@ public:
 
     // Used by the steps of the history.
     void poserFiche(int indice, const FicheObjet &fiche);
+    // 'autre' takes the place of the object at 'indice', with its origin in
+    // the map's text, and holds the one it replaced.
     void remplacerObjet(int indice, std::unique_ptr<Objet> &autre);
     void insererObjet(int indice, std::unique_ptr<Objet> objet);
     std::unique_ptr<Objet> retirerObjet(int indice);

@@ -430,14 +430,16 @@ Ecrivain::Ecrivain(const Monde &m) : monde(m), ancien(m.texteCarte), origine(lir
     joueur = monde.joueur.get();
 
     // Objects of the old text keep their blocks while their origins increase;
-    // any other is written as new, and so is every object after a new one,
-    // so that the text keeps the world's order.
+    // any other (an origin in another text is none) is written as new, and
+    // so is every object after a new one, so that the text keeps the
+    // world's order.
     const int nbBlocs = static_cast<int>(origine.blocs.size());
     modeleDuBloc.assign(static_cast<std::size_t>(nbBlocs), -1);
     int derniere = -1;
     bool nouveauVu = false;
     for (int i = 0; i < static_cast<int>(modele.size()); ++i) {
-        const int o = modele[static_cast<std::size_t>(i)]->getOrigineCarte();
+        const Objet *objet = modele[static_cast<std::size_t>(i)];
+        const int o = objet->getTexteOrigine() == monde.numeroTexte ? objet->getOrigineCarte() : -1;
         if (!nouveauVu && o > derniere && o < nbBlocs) {
             modeleDuBloc[static_cast<std::size_t>(o)] = i;
             blocDuModele.push_back(o);

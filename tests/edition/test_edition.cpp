@@ -154,6 +154,48 @@ private slots:
         QVERIFY(Etat::de(carte.monde) == apres);
     }
 
+    // Every object read from the map keeps its block of the map's text
+    // through a step, its undo and its redo; an object read again from other
+    // files takes the block of the one it replaces.
+    void blocsGardes_data()
+    {
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<QList<int>>("apres");  // each object's block after the step
+        QTest::newRow("mesh") << "fichierMesh" << QList<int>{0, 1, 2};
+        QTest::newRow("image") << "fichierTexture" << QList<int>{0, 1, 2};
+        QTest::newRow("texture en UV map") << "isTextureUVmap" << QList<int>{0, 1, 2};
+        QTest::newRow("place") << "posX" << QList<int>{0, 1, 2};
+        QTest::newRow("suppression") << "" << QList<int>{0, 2};
+    }
+    void blocsGardes()
+    {
+        QFETCH(QString, cle);
+        QFETCH(QList<int>, apres);
+        auto blocs = [this] {
+            QList<int> b;
+            for (const auto &o : carte.monde.objets)
+                b << (o->getTexteOrigine() == carte.monde.numeroTexte ? o->getOrigineCarte() : -1);
+            return b;
+        };
+        const QList<int> avant{0, 1, 2};
+        QCOMPARE(blocs(), avant);
+        FicheObjet f = carte.monde.objet(1)->getFiche();
+        if (cle == QLatin1String("fichierMesh"))
+            f.fichierMesh = QStringLiteral("meshes/haute.obj");
+        else if (cle == QLatin1String("fichierTexture"))
+            f.fichierTexture = QStringLiteral("pics/floor.png");
+        else if (cle == QLatin1String("isTextureUVmap"))
+            f.isTextureUVmap = !f.isTextureUVmap;
+        else
+            f.position.x += 1.0f;
+        QCOMPARE(cle.isEmpty() ? edition->supprimer(1) : edition->modifierFiche(1, f), QString());
+        QCOMPARE(blocs(), apres);
+        edition->pile()->undo();
+        QCOMPARE(blocs(), avant);
+        edition->pile()->redo();
+        QCOMPARE(blocs(), apres);
+    }
+
     // A random history, undone to its start, gives the start back.
     void histoireAuHasard_data()
     {

@@ -532,6 +532,7 @@ private slots:
     void autresNbParamParObjet_data();
     void autresNbParamParObjet();
     void blocRefuseGarde();
+    void origineDUnAutreTexte();
     void blocsAuDelaDeCinquante();
     void carteNeuve();
     void valeurImpossible_data();
@@ -827,6 +828,24 @@ void TestEcrivainCarte::blocRefuseGarde()
 
 // Blocks past the 50th build nothing; once objects are deleted they would
 // come in: they stay in the text as they are, and still build nothing.
+// An object whose origin is a block of another map's text has no block in
+// this one: it comes as a new block at the end, and so does every object
+// after it (the text keeps the world's order); its old block goes.
+void TestEcrivainCarte::origineDUnAutreTexte()
+{
+    const QByteArray octets = lireFichier(QStringLiteral(VORLANE_MONDE_DIR "/listeObjetsMap.txt"));
+    Carte lue = relire(octets);
+    QVERIFY(lue.monde.nbObjets() > 3);
+    Objet &objet = *lue.monde.objet(1);
+    objet.setOrigineCarte(objet.getOrigineCarte(), lue.monde.numeroTexte + 1);
+    const QByteArray texte = ecrireEtRelire(lue.monde);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray nom = "\nnomObjet=" + objet.getFiche().nomObjet.toUtf8() + '\n';
+    QCOMPARE(texte.count(nom), 1);
+    QVERIFY(texte.indexOf(nom) > texte.lastIndexOf("\n!FinJoueur"));
+}
+
 void TestEcrivainCarte::blocsAuDelaDeCinquante()
 {
     const QByteArray octets = carteDeBlocs(53);
