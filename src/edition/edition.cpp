@@ -192,7 +192,13 @@ QString Edition::deplacer(int indice, const Vecteur &decalage)
     const QString erreur = verifierIndice(indice);
     if (!erreur.isEmpty())
         return erreur;
-    return placer(indice, monde_.objet(indice)->getFiche().position + decalage);
+    // An axis the move does not go along keeps its value as it is: -0 + 0
+    // would give 0, a change of the map's line for nothing.
+    const Vecteur avant = monde_.objet(indice)->getFiche().position;
+    const Vecteur somme = avant + decalage;
+    auto axe = [](float garde, float deplace, float d) { return d == 0.0f ? garde : deplace; };
+    return placer(indice, Vecteur(axe(avant.x, somme.x, decalage.x), axe(avant.y, somme.y, decalage.y),
+                                  axe(avant.z, somme.z, decalage.z)));
 }
 
 QString Edition::placer(int indice, const Vecteur &position)

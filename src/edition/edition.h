@@ -52,7 +52,8 @@ public:
     // Tab: the next object in the map's order, after the last the first.
     void selectionSuivante();
 
-    // Moves the object by 'decalage'.
+    // Moves the object by 'decalage'; an axis along which it is 0 keeps its
+    // value (its sign of zero too).
     QString deplacer(int indice, const Vecteur &decalage);
     // Puts the object's position at 'position' (a drag in the minimap);
     // between debutGlissement and finGlissement every such move is one
