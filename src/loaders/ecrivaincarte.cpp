@@ -1,6 +1,7 @@
 #include "ecrivaincarte.h"
 
 #include "journal.h"
+#include "marqueordre.h"
 #include "nombres.h"
 #include "regles.h"
 #include "reglescarte.h"
@@ -227,6 +228,7 @@ constexpr int consommateurJoueur = -2;
 // What the loader makes of a text, values only (no file is read).
 struct Lecture
 {
+    int marque = 0;  // the bytes of a byte-order mark before the first line
     std::vector<Ligne> lignes;
     std::vector<BlocLu> blocs;
     std::vector<FinObjetLue> fins;
@@ -250,8 +252,10 @@ Lecture lire(const QByteArray &texte)
     Lecture l;
     const char *base = texte.constData();
     const int taille = texte.size();
-    // 1. The lines, cut as the loader cuts them (the last one needs no '\n').
-    for (int debut = 0; debut < taille;) {
+    // 1. The lines, cut as the loader cuts them (the last one needs no '\n'),
+    // after a byte-order mark.
+    l.marque = static_cast<int>(sauterMarqueOrdre(base, base + taille) - base);
+    for (int debut = l.marque; debut < taille;) {
         const void *nl = std::memchr(base + debut, '\n', static_cast<std::size_t>(taille - debut));
         Ligne ligne;
         ligne.debut = debut;
@@ -778,9 +782,11 @@ bool Ecrivain::composer(Sortie &sortie)
     for (const BlocLu &b : origine.blocs)
         etiquetteFin[static_cast<std::size_t>(b.ligneFin)] =
             modeleDuBloc[static_cast<std::size_t>(&b - origine.blocs.data())];
+    // The old text's byte-order mark stays before the first line.
+    sortie.texte = ancien.left(origine.marque);
     auto emettre = [&](const QByteArray &octets, int etiquette, int ligneOrigine) {
         // The old text's last line may have no end: it gets one before more lines.
-        if (!sortie.texte.isEmpty() && !sortie.texte.endsWith('\n'))
+        if (sortie.texte.size() > origine.marque && !sortie.texte.endsWith('\n'))
             sortie.texte += sortie.texte.endsWith('\r') ? QByteArray("\n") : finDeLigne;
         sortie.texte += octets;
         sortie.etiquettes.push_back(etiquette);

@@ -533,6 +533,8 @@ private slots:
     void autresNbParamParObjet();
     void blocRefuseGarde();
     void origineDUnAutreTexte();
+    void marqueOrdreGardee_data();
+    void marqueOrdreGardee();
     void blocsAuDelaDeCinquante();
     void carteNeuve();
     void valeurImpossible_data();
@@ -844,6 +846,51 @@ void TestEcrivainCarte::origineDUnAutreTexte()
     const QByteArray nom = "\nnomObjet=" + objet.getFiche().nomObjet.toUtf8() + '\n';
     QCOMPARE(texte.count(nom), 1);
     QVERIFY(texte.indexOf(nom) > texte.lastIndexOf("\n!FinJoueur"));
+}
+
+void TestEcrivainCarte::marqueOrdreGardee_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<int>("lignesChangees");  // -1: not counted
+    QTest::newRow("sans modification") << "" << 0;
+    QTest::newRow("posX du mur") << "posX" << 1;
+    QTest::newRow("mur supprime") << "suppression" << -1;
+    QTest::newRow("objet ajoute") << "ajout" << -1;
+}
+
+// A UTF-8 byte-order mark before the map's first key: the writer reads that
+// key and keeps the mark, once, where it was.
+void TestEcrivainCarte::marqueOrdreGardee()
+{
+    QFETCH(QString, edition);
+    QFETCH(int, lignesChangees);
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/exemple.txt")));
+    QVERIFY(octets.contains("\nnbParamParObjet=18\n"));
+    octets.replace("\nnbParamParObjet=18\n", "\n");
+    octets = bom + "nbParamParObjet=18\n" + octets;
+    Carte lue = relire(octets);
+    QCOMPARE(lue.monde.nbObjets(), 2);
+    if (edition == QLatin1String("posX"))
+        editer(lue.monde, 1, QStringLiteral("posX"), 11.0f);
+    else if (edition == QLatin1String("suppression"))
+        lue.monde.objets.erase(lue.monde.objets.begin() + 1);
+    else if (edition == QLatin1String("ajout"))
+        lue.monde.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse neuve"), 4.5f)));
+    const QByteArray texte = ecrireEtRelire(lue.monde);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(texte.startsWith(bom + "nbParamParObjet=18\n"));
+    QCOMPARE(texte.count(bom), 1);
+    if (lignesChangees < 0)
+        return;
+    const QList<QByteArray> avant = octets.split('\n');
+    const QList<QByteArray> apres = texte.split('\n');
+    QCOMPARE(apres.size(), avant.size());
+    int changees = 0;
+    for (int i = 0; i < avant.size(); ++i)
+        changees += avant[i] != apres[i];
+    QCOMPARE(changees, lignesChangees);
 }
 
 void TestEcrivainCarte::blocsAuDelaDeCinquante()
