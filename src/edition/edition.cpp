@@ -42,9 +42,7 @@ public:
             return;
         }
         if (!autre) {
-            const Objet *o = edition.monde().objet(indice);
             autre = std::make_unique<Objet>(apres);
-            autre->setOrigineCarte(o ? o->getOrigineCarte() : -1);
             edition.lectures().charger(*autre);
         }
         edition.remplacerObjet(indice, autre);
@@ -194,7 +192,13 @@ QString Edition::deplacer(int indice, const Vecteur &decalage)
     const QString erreur = verifierIndice(indice);
     if (!erreur.isEmpty())
         return erreur;
-    return placer(indice, monde_.objet(indice)->getFiche().position + decalage);
+    // An axis the move does not go along keeps its value as it is: -0 + 0
+    // would give 0, a change of the map's line for nothing.
+    const Vecteur avant = monde_.objet(indice)->getFiche().position;
+    const Vecteur somme = avant + decalage;
+    auto axe = [](float garde, float deplace, float d) { return d == 0.0f ? garde : deplace; };
+    return placer(indice, Vecteur(axe(avant.x, somme.x, decalage.x), axe(avant.y, somme.y, decalage.y),
+                                  axe(avant.z, somme.z, decalage.z)));
 }
 
 QString Edition::placer(int indice, const Vecteur &position)
@@ -409,6 +413,9 @@ void Edition::remplacerObjet(int indice, std::unique_ptr<Objet> &autre)
         return;
     std::unique_ptr<Objet> &place = monde_.objets[static_cast<std::size_t>(indice)];
     const bool etaitSelectionne = place->getNumero() == numeroSelection;
+    // The same object of the map, read from other files: its block is the
+    // one of the object it replaces.
+    autre->setOrigineCarte(place->getOrigineCarte(), place->getTexteOrigine());
     place.swap(autre);
     if (etaitSelectionne)
         numeroSelection = place->getNumero();

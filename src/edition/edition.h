@@ -52,7 +52,8 @@ public:
     // Tab: the next object in the map's order, after the last the first.
     void selectionSuivante();
 
-    // Moves the object by 'decalage'.
+    // Moves the object by 'decalage'; an axis along which it is 0 keeps its
+    // value (its sign of zero too).
     QString deplacer(int indice, const Vecteur &decalage);
     // Puts the object's position at 'position' (a drag in the minimap);
     // between debutGlissement and finGlissement every such move is one
@@ -90,6 +91,8 @@ public:
 
     // Used by the steps of the history.
     void poserFiche(int indice, const FicheObjet &fiche);
+    // 'autre' takes the place of the object at 'indice', with its origin in
+    // the map's text, and holds the one it replaced.
     void remplacerObjet(int indice, std::unique_ptr<Objet> &autre);
     void insererObjet(int indice, std::unique_ptr<Objet> objet);
     std::unique_ptr<Objet> retirerObjet(int indice);

@@ -1,6 +1,7 @@
 #include "chargeurcarte.h"
 
 #include "journal.h"
+#include "marqueordre.h"
 #include "nombres.h"
 #include "reglescarte.h"
 
@@ -16,7 +17,8 @@
 #include <vector>
 
 // The map is read as bytes: lines are cut at '\n' (a '\r' before it is
-// dropped), a line starting with '#' is a comment, and every other line is
+// dropped, a UTF-8 byte-order mark before the first one too), a line
+// starting with '#' is a comment, and every other line is
 // cut at '=' into key, value and ignored further fields. Keys and numbers are
 // ASCII; text values are decoded with the local 8-bit codec. One set of
 // current values is overwritten by the key lines and read by the markers.
@@ -86,6 +88,8 @@ private:
 void LecteurCarte::lireLigne(const char *debut, const char *fin)
 {
     ++numeroLigne;
+    if (numeroLigne == 1)
+        debut = sauterMarqueOrdre(debut, fin);
     const LigneCarte ligne = couperLigne(debut, fin);
     if (!ligne.entree)
         return;

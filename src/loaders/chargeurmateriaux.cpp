@@ -10,6 +10,7 @@
 #include "chargeurmateriaux.h"
 
 #include "lecturefichier.h"
+#include "marqueordre.h"
 #include "nombres.h"
 
 #include <QDir>
@@ -126,8 +127,7 @@ BibliothequeMateriaux analyserMateriaux(const char *donnees, std::size_t taille,
     b.lue = true;
     const char *p = donnees;
     const char *fin = donnees + taille;
-    if (taille >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
+    p = sauterMarqueOrdre(p, fin);
     Materiau *courant = nullptr;  // null before the first newmtl, and for a name already given
     Materiau ignore;
     int numero = 0;

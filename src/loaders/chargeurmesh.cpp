@@ -3,6 +3,7 @@
 #include "lecturefichier.h"
 #include "lecturemesh.h"
 #include "lectureparallele.h"
+#include "marqueordre.h"
 
 #include <QHash>
 
@@ -340,8 +341,7 @@ MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, in
     const char *debut = donnees;
     const char *fin = donnees + taille;
     // A byte-order mark before the first line is not part of it.
-    if (taille >= 3 && std::memcmp(debut, "\xEF\xBB\xBF", 3) == 0)
-        debut += 3;
+    debut = sauterMarqueOrdre(debut, fin);
 
     // 1. Counting pass, part by part; the sums of the parts above one place it.
     const std::vector<Partie> parties = compterEnParties(debut, fin, nbParties, nbFils);

@@ -1,6 +1,7 @@
 #include "ecrivaincarte.h"
 
 #include "journal.h"
+#include "marqueordre.h"
 #include "nombres.h"
 #include "regles.h"
 #include "reglescarte.h"
@@ -227,6 +228,7 @@ constexpr int consommateurJoueur = -2;
 // What the loader makes of a text, values only (no file is read).
 struct Lecture
 {
+    int marque = 0;  // the bytes of a byte-order mark before the first line
     std::vector<Ligne> lignes;
     std::vector<BlocLu> blocs;
     std::vector<FinObjetLue> fins;
@@ -250,8 +252,10 @@ Lecture lire(const QByteArray &texte)
     Lecture l;
     const char *base = texte.constData();
     const int taille = texte.size();
-    // 1. The lines, cut as the loader cuts them (the last one needs no '\n').
-    for (int debut = 0; debut < taille;) {
+    // 1. The lines, cut as the loader cuts them (the last one needs no '\n'),
+    // after a byte-order mark.
+    l.marque = static_cast<int>(sauterMarqueOrdre(base, base + taille) - base);
+    for (int debut = l.marque; debut < taille;) {
         const void *nl = std::memchr(base + debut, '\n', static_cast<std::size_t>(taille - debut));
         Ligne ligne;
         ligne.debut = debut;
@@ -430,14 +434,16 @@ Ecrivain::Ecrivain(const Monde &m) : monde(m), ancien(m.texteCarte), origine(lir
     joueur = monde.joueur.get();
 
     // Objects of the old text keep their blocks while their origins increase;
-    // any other is written as new, and so is every object after a new one,
-    // so that the text keeps the world's order.
+    // any other (an origin in another text is none) is written as new, and
+    // so is every object after a new one, so that the text keeps the
+    // world's order.
     const int nbBlocs = static_cast<int>(origine.blocs.size());
     modeleDuBloc.assign(static_cast<std::size_t>(nbBlocs), -1);
     int derniere = -1;
     bool nouveauVu = false;
     for (int i = 0; i < static_cast<int>(modele.size()); ++i) {
-        const int o = modele[static_cast<std::size_t>(i)]->getOrigineCarte();
+        const Objet *objet = modele[static_cast<std::size_t>(i)];
+        const int o = objet->getTexteOrigine() == monde.numeroTexte ? objet->getOrigineCarte() : -1;
         if (!nouveauVu && o > derniere && o < nbBlocs) {
             modeleDuBloc[static_cast<std::size_t>(o)] = i;
             blocDuModele.push_back(o);
@@ -776,9 +782,11 @@ bool Ecrivain::composer(Sortie &sortie)
     for (const BlocLu &b : origine.blocs)
         etiquetteFin[static_cast<std::size_t>(b.ligneFin)] =
             modeleDuBloc[static_cast<std::size_t>(&b - origine.blocs.data())];
+    // The old text's byte-order mark stays before the first line.
+    sortie.texte = ancien.left(origine.marque);
     auto emettre = [&](const QByteArray &octets, int etiquette, int ligneOrigine) {
         // The old text's last line may have no end: it gets one before more lines.
-        if (!sortie.texte.isEmpty() && !sortie.texte.endsWith('\n'))
+        if (sortie.texte.size() > origine.marque && !sortie.texte.endsWith('\n'))
             sortie.texte += sortie.texte.endsWith('\r') ? QByteArray("\n") : finDeLigne;
         sortie.texte += octets;
         sortie.etiquettes.push_back(etiquette);
@@ -948,12 +956,31 @@ QString raisonOuverture(const QString &chemin, const QFileDevice &f)
     return QString::fromUtf8("ouverture impossible (%1)").arg(f.errorString());
 }
 
-// Writes octets to chemin through a temporary file; the reason on failure.
-QString ecrireAtomique(const QString &chemin, const QByteArray &octets)
+// The rights a copy of a file takes: its owner's, group's and others' (not
+// what the current user may do, which Qt reports beside them).
+QFileDevice::Permissions droitsDe(const QFileInfo &info)
 {
+    return info.permissions() & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                 QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+// Writes octets under chemin at once, with the rights 'droits': a complete
+// temporary file beside it takes the name. A link at chemin is replaced,
+// never written through (QSaveFile alone writes at the link's target,
+// which may lie anywhere). The reason on failure.
+QString ecrireAtomique(const QString &chemin, const QByteArray &octets, QFileDevice::Permissions droits)
+{
+    if (QFileInfo(chemin).isSymLink() && !QFile::remove(chemin))
+        return QString::fromUtf8("le lien symbolique %1 ne se remplace pas").arg(QFileInfo(chemin).fileName());
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly))
         return raisonOuverture(chemin, f);
+    if (!f.setPermissions(droits)) {
+        const QString raison = f.errorString();
+        f.cancelWriting();
+        return QString::fromUtf8("ses droits ne se posent pas (%1)").arg(raison);
+    }
     if (f.write(octets) != octets.size()) {
         const QString raison = f.errorString();
         f.cancelWriting();
@@ -979,17 +1006,22 @@ ResultatEnregistrement enregistrerCarte(const QString &chemin, const QByteArray 
         return resultat;
     };
 
-    // 1. The old map, whose bytes the copy keeps.
+    // 1. The old map, whose bytes and rights the copy keeps. A link is not
+    // written through: where it leads may lie outside the world's folder.
+    if (info.isSymLink())
+        return echec(QString::fromUtf8("ce chemin est un lien symbolique, à travers lequel l'enregistrement "
+                                       "n'écrit pas (il peut mener hors du dossier du monde)"));
     if (info.isDir())
         return echec(QString::fromUtf8("ce chemin est celui d'un dossier"));
     const bool ancienneCarte = info.exists();
     QByteArray ancien;
     if (ancienneCarte) {
         QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly))
+        if (f.open(QIODevice::ReadOnly))
+            ancien = f.readAll();
+        if (!f.isOpen() || f.error() != QFileDevice::NoError)
             return echec(QString::fromUtf8("l'ancienne carte ne se lit pas pour en garder une copie (%1)")
                              .arg(f.errorString()));
-        ancien = f.readAll();
     }
 
     // 2. The new text, in full, beside the map; nothing replaced yet.
@@ -1002,18 +1034,24 @@ ResultatEnregistrement enregistrerCarte(const QString &chemin, const QByteArray 
         return echec(QString::fromUtf8("l'écriture a échoué, le disque est peut-être plein (%1)").arg(raison));
     }
 
-    // 3. The copy of the old map, then the new one in its place. A copy
-    // made for a map that then fails is put back as it was.
+    // 3. The copy of the old map, then the new one in its place. When the
+    // map then fails, an old copy read whole is put back as it was; one
+    // that was a link or could not be read is not, and the new copy (the
+    // map's bytes) stays.
     const QFileInfo infoCopie(copie);
-    const bool ancienneCopie = infoCopie.exists() && infoCopie.isFile();
+    const bool copieExistait = infoCopie.exists() || infoCopie.isSymLink();
+    bool copieLue = false;
     QByteArray octetsCopie;
+    const QFileDevice::Permissions droitsCopie = droitsDe(infoCopie);
     if (ancienneCarte) {
-        if (ancienneCopie) {
+        if (!infoCopie.isSymLink() && infoCopie.isFile()) {
             QFile f(copie);
-            if (f.open(QIODevice::ReadOnly))
+            if (f.open(QIODevice::ReadOnly)) {
                 octetsCopie = f.readAll();
+                copieLue = f.error() == QFileDevice::NoError;
+            }
         }
-        const QString raison = ecrireAtomique(copie, ancien);
+        const QString raison = ecrireAtomique(copie, ancien, droitsDe(info));
         if (!raison.isEmpty()) {
             nouvelle.cancelWriting();
             return echec(QString::fromUtf8("la copie de l'ancienne carte %1 ne s'écrit pas : %2")
@@ -1023,9 +1061,9 @@ ResultatEnregistrement enregistrerCarte(const QString &chemin, const QByteArray 
     if (!nouvelle.commit()) {
         const QString raison = nouvelle.errorString();
         if (ancienneCarte) {
-            if (ancienneCopie)
-                ecrireAtomique(copie, octetsCopie);
-            else
+            if (copieLue)
+                ecrireAtomique(copie, octetsCopie, droitsCopie);
+            else if (!copieExistait)
                 QFile::remove(copie);
         }
         return echec(QString::fromUtf8("le remplacement de l'ancienne carte a échoué (%1)").arg(raison));

@@ -47,9 +47,12 @@ struct ResultatEnregistrement
 
 // Writes the map's text to chemin at once or not at all: the new text goes
 // to a temporary file beside it that replaces the old one only when
-// complete. The old file's bytes are kept first as chemin + "~" (no copy
-// when there was no old file). When the map cannot be written, nothing on
-// disk changes and the caller keeps its edits. Logs the outcome.
+// complete. The old file's bytes are kept first as chemin + "~", a regular
+// file with the map's rights written the same way (no copy when there was
+// no old file). Nothing is written through a link: a link at the copy's
+// name is replaced, and a map that is a link is not saved. When the map
+// cannot be written, the map is as it was and the caller keeps its edits.
+// Logs the outcome.
 ResultatEnregistrement enregistrerCarte(const QString &chemin, const QByteArray &texte);
 
 #endif

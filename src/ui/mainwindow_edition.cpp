@@ -372,20 +372,20 @@ void MainWindow::supprimerObjet()
 // ---------------------------------------------------------------------------
 // Saving
 
-// 1. A map another program changed since it was read is overwritten only if
-//    the user says so.
-// 2. Objects that came back from the history after another save are new to
-//    the map's text.
-// 3. The text: the map as it was read, the edits written in.
-// 4. The file, replaced at once, the old one kept as listeObjetsMap.txt~.
-// 5. The world's text is the one written; its objects are its blocks in
-//    order. The game takes the file as read (no reload for it).
+// 1. A map another program changed since it was read or saved is
+//    overwritten only if the user says so.
+// 2. The text: the map as it was read, the edits written in.
+// 3. The file, replaced at once, the old one kept as listeObjetsMap.txt~.
+// 4. The file holds the text written; the world's text stays the one read,
+//    which the next save writes into again (an edit undone, a deleted object
+//    back, gives its lines back). The game takes the file as read (no
+//    reload for it).
 bool MainWindow::enregistrerCarte(bool ecraser)
 {
     Monde &monde = jeu->mondeModifiable();
     // 1.
     QFile surDisque(QLatin1String(Jeu::fichierCarte));
-    if (!ecraser && surDisque.open(QIODevice::ReadOnly) && surDisque.readAll() != monde.texteCarte) {
+    if (!ecraser && surDisque.open(QIODevice::ReadOnly) && surDisque.readAll() != monde.texteSurDisque()) {
         const QString raison = QStringLiteral("La carte a changé sur le disque depuis qu'elle a été lue : "
                                               "l'enregistrer remplacerait ces changements par le monde édité.");
         if (demander(raison) != Choix::Enregistrer)
@@ -393,13 +393,9 @@ bool MainWindow::enregistrerCarte(bool ecraser)
     }
     surDisque.close();
     // 2.
-    for (const auto &o : monde.objets)
-        if (o->getTexteOrigine() != monde.numeroTexte)
-            o->setOrigineCarte(-1);
-    // 3.
     const TexteCarte texte = ecrireCarte(monde);
     QString erreur = texte.erreur;
-    // 4.
+    // 3.
     if (erreur.isEmpty()) {
         erreur = ::enregistrerCarte(QLatin1String(Jeu::fichierCarte), texte.texte).erreur;
     }
@@ -407,11 +403,8 @@ bool MainWindow::enregistrerCarte(bool ecraser)
         avertirUtilisateur(erreur);
         return false;
     }
-    // 5.
-    monde.texteCarte = texte.texte;
-    monde.numeroTexte = Monde::nouveauNumeroTexte();
-    for (int i = 0; i < monde.nbObjets(); ++i)
-        monde.objet(i)->setOrigineCarte(i, monde.numeroTexte);
+    // 4.
+    monde.texteEnregistre = texte.texte;
     edition->marquerEnregistre();
     jeu->noterCarteEnregistree();
     statusBar()->show();

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The world as the game plays it: its objects in the map's order (the
@@ -23,12 +24,17 @@ struct Monde
     std::unique_ptr<Personnage> joueur;
     int tailleTerrainX = tailleTerrainParDefaut;
     int tailleTerrainY = tailleTerrainParDefaut;
-    // The bytes of the map this world was read from: a save writes the
-    // edits into them and keeps the rest as it is.
+    // The bytes of the map this world was read from: every save writes the
+    // edits into them and keeps the rest as it is, so that edits undone
+    // give back the lines they changed (a save does not change them).
     QByteArray texteCarte;
     // A number for that text, never given to another one: an object's
     // origin (Objet::getOrigineCarte) is a place in the text of this number.
     quint64 numeroTexte = 0;
+    // What the last save wrote to the map's file; none before the first.
+    std::optional<QByteArray> texteEnregistre;
+    // What the map's file holds as far as the world knows.
+    const QByteArray &texteSurDisque() const { return texteEnregistre ? *texteEnregistre : texteCarte; }
     static quint64 nouveauNumeroTexte()
     {
         static std::atomic<quint64> dernier{0};

@@ -47,10 +47,11 @@ public:
     void remettreSelonFiche() { poserFiche(fiche); }
     // Which object of the map's text the object was built from: the place
     // of its "!FinObjet" among the blocks that built one, from 0; -1 for an
-    // object the map's text does not have yet (added or copied in the
-    // program).
+    // object the map's text does not have (added or copied in the
+    // program). An object built again from its record (other files) takes
+    // the origin of the one it replaces.
     // The origin holds for the map's text numbered 'texte' (Monde::numeroTexte)
-    // only: an object kept aside while another text was saved has none.
+    // only: in a world read from another text, the object has none.
     int getOrigineCarte() const { return origineCarte; }
     quint64 getTexteOrigine() const { return texteOrigine; }
     void setOrigineCarte(int origine, quint64 texte = 0)

@@ -1,12 +1,14 @@
 // Editing a world without a window: each step and its undo, a drag as one
 // step, the refusals, and a long random history undone to its start.
 #include "chargeurcarte.h"
+#include "ecrivaincarte.h"
 #include "edition.h"
 #include "lectures.h"
 #include "mondetest.h"
 #include "vecteurtest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -154,6 +156,48 @@ private slots:
         QVERIFY(Etat::de(carte.monde) == apres);
     }
 
+    // Every object read from the map keeps its block of the map's text
+    // through a step, its undo and its redo; an object read again from other
+    // files takes the block of the one it replaces.
+    void blocsGardes_data()
+    {
+        QTest::addColumn<QString>("cle");
+        QTest::addColumn<QList<int>>("apres");  // each object's block after the step
+        QTest::newRow("mesh") << "fichierMesh" << QList<int>{0, 1, 2};
+        QTest::newRow("image") << "fichierTexture" << QList<int>{0, 1, 2};
+        QTest::newRow("texture en UV map") << "isTextureUVmap" << QList<int>{0, 1, 2};
+        QTest::newRow("place") << "posX" << QList<int>{0, 1, 2};
+        QTest::newRow("suppression") << "" << QList<int>{0, 2};
+    }
+    void blocsGardes()
+    {
+        QFETCH(QString, cle);
+        QFETCH(QList<int>, apres);
+        auto blocs = [this] {
+            QList<int> b;
+            for (const auto &o : carte.monde.objets)
+                b << (o->getTexteOrigine() == carte.monde.numeroTexte ? o->getOrigineCarte() : -1);
+            return b;
+        };
+        const QList<int> avant{0, 1, 2};
+        QCOMPARE(blocs(), avant);
+        FicheObjet f = carte.monde.objet(1)->getFiche();
+        if (cle == QLatin1String("fichierMesh"))
+            f.fichierMesh = QStringLiteral("meshes/haute.obj");
+        else if (cle == QLatin1String("fichierTexture"))
+            f.fichierTexture = QStringLiteral("pics/floor.png");
+        else if (cle == QLatin1String("isTextureUVmap"))
+            f.isTextureUVmap = !f.isTextureUVmap;
+        else
+            f.position.x += 1.0f;
+        QCOMPARE(cle.isEmpty() ? edition->supprimer(1) : edition->modifierFiche(1, f), QString());
+        QCOMPARE(blocs(), apres);
+        edition->pile()->undo();
+        QCOMPARE(blocs(), avant);
+        edition->pile()->redo();
+        QCOMPARE(blocs(), apres);
+    }
+
     // A random history, undone to its start, gives the start back.
     void histoireAuHasard_data()
     {
@@ -197,6 +241,42 @@ private slots:
         while (edition->pile()->canUndo())
             edition->pile()->undo();
         QVERIFY(Etat::de(carte.monde) == depart);
+    }
+
+    // A move along one axis leaves the others as the map wrote them, a zero
+    // written "-0" included: the saved map differs by the moved line only.
+    void deplacementUneLigne_data()
+    {
+        QTest::addColumn<Vecteur>("decalage");
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::newRow("le long de x") << Vecteur(1, 0, 0) << QByteArray("posX=21");
+        QTest::newRow("le long de y") << Vecteur(0, 1, 0) << QByteArray("posY=1");
+        QTest::newRow("vers le haut") << Vecteur(0, 0, 1) << QByteArray("posZ=1");
+    }
+    void deplacementUneLigne()
+    {
+        QFETCH(Vecteur, decalage);
+        QFETCH(QByteArray, ligne);
+        QFile f(QStringLiteral("listeObjetsMap.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray texte = f.readAll();
+        const int i = texte.indexOf("posX=20\nposY=10\nposZ=0\n");
+        QVERIFY(i > 0);
+        texte.replace(i, int(sizeof "posX=20\nposY=10\nposZ=0\n") - 1, "posX=20\nposY=-0\nposZ=-0\n");
+        edition.reset();
+        carte = analyserCarte(texte);
+        edition = std::make_unique<Edition>(carte.monde, lectures);
+        QCOMPARE(edition->deplacer(1, decalage), QString());
+        const TexteCarte ecrit = ecrireCarte(carte.monde);
+        QVERIFY2(ecrit.ok(), qPrintable(ecrit.erreur));
+        const QList<QByteArray> avant = texte.split('\n');
+        const QList<QByteArray> apres = ecrit.texte.split('\n');
+        QCOMPARE(apres.size(), avant.size());
+        QList<QByteArray> changees;
+        for (int k = 0; k < avant.size(); ++k)
+            if (avant[k] != apres[k])
+                changees << apres[k];
+        QCOMPARE(changees, QList<QByteArray>{ligne});
     }
 
     // A drag in the minimap is one step, whatever the moves it made.

@@ -190,6 +190,7 @@ private slots:
     void sansNbParamParObjet();
     void cleSansEgalCompteeEtVide();
     void deuxJoueurs();
+    void marqueOrdreDansUnFichier();
     void carteSansContenu_data();
     void carteSansContenu();
     void fichierIllisible_data();
@@ -259,6 +260,17 @@ void TestChargeurCarte::lignesSimples_data()
         << QByteArray("isVisible=1\nisVisible") << "isVisible" << QVariant(false);
     QTest::newRow("cle sans = : reel nul") << QByteArray("posZ=4\nposZ") << "posZ" << QVariant(0.0);
     QTest::newRow("derniere valeur lue") << QByteArray("posX=1\nposX=2") << "posX" << QVariant(2.0);
+    // A UTF-8 byte-order mark before the first line is not part of its key;
+    // anywhere else it is.
+    QTest::newRow("BOM puis tailleTerrainX=40")
+        << QByteArray("\xEF\xBB\xBFtailleTerrainX=40") << "tailleTerrainX" << QVariant(40);
+    QTest::newRow("BOM puis nomObjet=a") << QByteArray("\xEF\xBB\xBFnomObjet=a") << "nomObjet"
+                                          << QVariant(QStringLiteral("a"));
+    QTest::newRow("BOM puis #tailleTerrainX=40 : commentaire")
+        << QByteArray("\xEF\xBB\xBF#tailleTerrainX=40") << "tailleTerrainX" << QVariant(20);
+    QTest::newRow("BOM en deuxieme ligne")
+        << QByteArray("posX=1\n\xEF\xBB\xBFposX=3") << "posX" << QVariant(1.0);
+    QTest::newRow("deux BOM") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFposX=3") << "posX" << QVariant(0.0);
 }
 
 void TestChargeurCarte::lignesSimples() { verifierLigne(); }
@@ -591,6 +603,21 @@ void TestChargeurCarte::deuxJoueurs()
     QCOMPARE(lue.carte.monde.joueur->getVitesse(), 3.0f);
     QCOMPARE(lue.carte.monde.nbObjets(), 0);
     QCOMPARE(capture.compter(QStringLiteral("+ Chargement texture objet  \"Personnage\"  : OK ")), 2);
+}
+
+// The byte-order mark that an editor puts before a map's first line, read
+// from a file: the world's text keeps it.
+void TestChargeurCarte::marqueOrdreDansUnFichier()
+{
+    const QByteArray contenu = "\xEF\xBB\xBFtailleTerrainX=40\ntailleTerrainY=30\n";
+    QTemporaryDir dossier;
+    const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("carte.txt")), contenu);
+    CaptureJournal capture;
+    CarteLue lue(chargerCarte(chemin));
+    QCOMPARE(lue.carte.monde.tailleTerrainX, 40);
+    QCOMPARE(lue.carte.monde.tailleTerrainY, 30);
+    QCOMPARE(lue.carte.monde.texteCarte, contenu);
+    QCOMPARE(capture.lignes(), QStringList());
 }
 
 void TestChargeurCarte::carteSansContenu_data()

@@ -4,6 +4,7 @@
 #include "nombres.h"
 #include "outils.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +28,52 @@ QByteArray lireFichier(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The rights of a file (lstat's mode bits), -1 when it has none.
+int droitsUnix(const QString &chemin)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+bool changerDroits(const QString &chemin, int droits)
+{
+    return ::chmod(QFile::encodeName(chemin).constData(), static_cast<mode_t>(droits)) == 0;
+}
+
+// A save made as a user whom the rights of files stop (see
+// outils::executerSansPrivileges), with its log lines.
+struct Enregistrement
+{
+    bool fait = false;  // the save ran
+    QString erreur;     // why it did not
+    ResultatEnregistrement resultat;
+    QStringList lignesEchec;  // "----->ERREUR 01 ; Enregistrement de la carte..."
+    QStringList lignesOk;     // "+ Enregistrement..."
+};
+
+Enregistrement enregistrerSansPrivileges(const QString &chemin, const QByteArray &texte)
+{
+    Enregistrement e;
+    const std::optional<QByteArray> octets = outils::executerSansPrivileges([&] {
+        CaptureJournal capture;
+        const ResultatEnregistrement r = enregistrerCarte(chemin, texte);
+        QByteArray sortie;
+        QDataStream flux(&sortie, QIODevice::WriteOnly);
+        flux << r.erreur
+             << capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Enregistrement de la carte"))
+             << capture.lignesCommencantPar(QStringLiteral("+ Enregistrement"));
+        return sortie;
+    }, &e.erreur);
+    if (!octets)
+        return e;
+    QDataStream flux(*octets);
+    flux >> e.resultat.erreur >> e.lignesEchec >> e.lignesOk;
+    e.fait = flux.status() == QDataStream::Ok;
+    if (!e.fait)
+        e.erreur = QStringLiteral("the child's answer does not read");
+    return e;
 }
 
 // The maps of the test worlds: the sample world, the worlds of the
@@ -482,6 +532,9 @@ private slots:
     void autresNbParamParObjet_data();
     void autresNbParamParObjet();
     void blocRefuseGarde();
+    void origineDUnAutreTexte();
+    void marqueOrdreGardee_data();
+    void marqueOrdreGardee();
     void blocsAuDelaDeCinquante();
     void carteNeuve();
     void valeurImpossible_data();
@@ -493,6 +546,9 @@ private slots:
 
     void enregistrementGardeLAncienne();
     void enregistrementSansAncienne();
+    void copieDeLaCarte_data();
+    void copieDeLaCarte();
+    void copieIllisibleJamaisVide();
     void enregistrementImpossible_data();
     void enregistrementImpossible();
 };
@@ -774,6 +830,69 @@ void TestEcrivainCarte::blocRefuseGarde()
 
 // Blocks past the 50th build nothing; once objects are deleted they would
 // come in: they stay in the text as they are, and still build nothing.
+// An object whose origin is a block of another map's text has no block in
+// this one: it comes as a new block at the end, and so does every object
+// after it (the text keeps the world's order); its old block goes.
+void TestEcrivainCarte::origineDUnAutreTexte()
+{
+    const QByteArray octets = lireFichier(QStringLiteral(VORLANE_MONDE_DIR "/listeObjetsMap.txt"));
+    Carte lue = relire(octets);
+    QVERIFY(lue.monde.nbObjets() > 3);
+    Objet &objet = *lue.monde.objet(1);
+    objet.setOrigineCarte(objet.getOrigineCarte(), lue.monde.numeroTexte + 1);
+    const QByteArray texte = ecrireEtRelire(lue.monde);
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray nom = "\nnomObjet=" + objet.getFiche().nomObjet.toUtf8() + '\n';
+    QCOMPARE(texte.count(nom), 1);
+    QVERIFY(texte.indexOf(nom) > texte.lastIndexOf("\n!FinJoueur"));
+}
+
+void TestEcrivainCarte::marqueOrdreGardee_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<int>("lignesChangees");  // -1: not counted
+    QTest::newRow("sans modification") << "" << 0;
+    QTest::newRow("posX du mur") << "posX" << 1;
+    QTest::newRow("mur supprime") << "suppression" << -1;
+    QTest::newRow("objet ajoute") << "ajout" << -1;
+}
+
+// A UTF-8 byte-order mark before the map's first key: the writer reads that
+// key and keeps the mark, once, where it was.
+void TestEcrivainCarte::marqueOrdreGardee()
+{
+    QFETCH(QString, edition);
+    QFETCH(int, lignesChangees);
+    const QByteArray bom = "\xEF\xBB\xBF";
+    QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/exemple.txt")));
+    QVERIFY(octets.contains("\nnbParamParObjet=18\n"));
+    octets.replace("\nnbParamParObjet=18\n", "\n");
+    octets = bom + "nbParamParObjet=18\n" + octets;
+    Carte lue = relire(octets);
+    QCOMPARE(lue.monde.nbObjets(), 2);
+    if (edition == QLatin1String("posX"))
+        editer(lue.monde, 1, QStringLiteral("posX"), 11.0f);
+    else if (edition == QLatin1String("suppression"))
+        lue.monde.objets.erase(lue.monde.objets.begin() + 1);
+    else if (edition == QLatin1String("ajout"))
+        lue.monde.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse neuve"), 4.5f)));
+    const QByteArray texte = ecrireEtRelire(lue.monde);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(texte.startsWith(bom + "nbParamParObjet=18\n"));
+    QCOMPARE(texte.count(bom), 1);
+    if (lignesChangees < 0)
+        return;
+    const QList<QByteArray> avant = octets.split('\n');
+    const QList<QByteArray> apres = texte.split('\n');
+    QCOMPARE(apres.size(), avant.size());
+    int changees = 0;
+    for (int i = 0; i < avant.size(); ++i)
+        changees += avant[i] != apres[i];
+    QCOMPARE(changees, lignesChangees);
+}
+
 void TestEcrivainCarte::blocsAuDelaDeCinquante()
 {
     const QByteArray octets = carteDeBlocs(53);
@@ -949,12 +1068,105 @@ void TestEcrivainCarte::enregistrementSansAncienne()
     QVERIFY(!QFileInfo::exists(chemin + QLatin1Char('~')));
 }
 
+void TestEcrivainCarte::copieDeLaCarte_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<int>("droitsCarte");      // of the map, octal
+    QTest::addColumn<int>("droitsCopie");      // of an old regular copy, 0: none
+    QTest::newRow("copie: un lien vers un fichier hors du monde") << "lien" << 0644 << 0;
+    QTest::newRow("copie: un lien brisé vers hors du monde") << "lien brise" << 0644 << 0;
+    QTest::newRow("carte en 0600, pas de copie") << "" << 0600 << 0;
+    QTest::newRow("carte en 0600, ancienne copie en 0644") << "" << 0600 << 0644;
+    QTest::newRow("carte en 0640, ancienne copie en 0600") << "" << 0640 << 0600;
+}
+
+// The copy of the old map is a regular file of the world's folder with the
+// map's rights, whatever was at its name: a link there is replaced, never
+// written through, and nothing outside the folder is written or created.
+void TestEcrivainCarte::copieDeLaCarte()
+{
+    QFETCH(QString, cas);
+    QFETCH(int, droitsCarte);
+    QFETCH(int, droitsCopie);
+    QTemporaryDir racine;
+    const QString dossier = racine.filePath(QStringLiteral("monde"));
+    QVERIFY(QDir().mkpath(dossier));
+    const QString chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
+    const QString copie = chemin + QLatin1Char('~');
+    const QString dehors = racine.filePath(QStringLiteral("dehors.txt"));
+    outils::ecrire(chemin, "ancienne\n");
+    QVERIFY(changerDroits(chemin, droitsCarte));
+    if (cas == QLatin1String("lien")) {
+        outils::ecrire(dehors, "a garder\n");
+        QVERIFY(QFile::link(dehors, copie));
+    } else if (cas == QLatin1String("lien brise")) {
+        QVERIFY(QFile::link(dehors, copie));
+    } else if (droitsCopie) {
+        outils::ecrire(copie, "copie d'avant\n");
+        QVERIFY(changerDroits(copie, droitsCopie));
+    }
+
+    CaptureJournal capture;
+    const ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\n");
+    QVERIFY2(r.ok(), qPrintable(r.erreur));
+    QCOMPARE(lireFichier(chemin), QByteArray("nouvelle\n"));
+    const QFileInfo infoCopie(copie);
+    QVERIFY(!infoCopie.isSymLink());
+    QVERIFY(infoCopie.isFile());
+    QCOMPARE(lireFichier(copie), QByteArray("ancienne\n"));
+    QCOMPARE(droitsUnix(copie), droitsCarte);
+    QCOMPARE(droitsUnix(chemin), droitsCarte);
+    if (cas == QLatin1String("lien"))
+        QCOMPARE(lireFichier(dehors), QByteArray("a garder\n"));
+    else
+        QVERIFY(!QFileInfo::exists(dehors));
+    QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             cas == QLatin1String("lien") ? QStringList({QStringLiteral("dehors.txt"), QStringLiteral("monde")})
+                                          : QStringList{QStringLiteral("monde")});
+}
+
+// An old copy that cannot be read is not kept; when the map then cannot be
+// replaced, no empty file takes the place of either: the map is as it was,
+// and the copy holds it.
+void TestEcrivainCarte::copieIllisibleJamaisVide()
+{
+    if (::geteuid() != 0)
+        QSKIP("The map must belong to another user than the saver: this needs root.");
+    QTemporaryDir racine;
+    const QString dossier = racine.filePath(QStringLiteral("monde"));
+    QVERIFY(QDir().mkpath(dossier));
+    const QString chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
+    const QString copie = chemin + QLatin1Char('~');
+    outils::ecrire(chemin, "ancienne\n");
+    outils::ecrire(copie, "copie d'avant\n");
+    // The saver (nobody) owns the copy, which it may write but not read. The folder
+    // (root's, sticky, open to all) lets it add files and replace its own
+    // copy, but not the map (root's), which it may read and write in place
+    // yet not replace.
+    QVERIFY(outils::donnerSansPrivileges(racine.path()));
+    QVERIFY(::lchown(QFile::encodeName(dossier).constData(), 0, 0) == 0);
+    QVERIFY(changerDroits(dossier, 01777));
+    QVERIFY(::lchown(QFile::encodeName(chemin).constData(), 0, 0) == 0);
+    QVERIFY(changerDroits(chemin, 0666));
+    QVERIFY(changerDroits(copie, 0200));
+
+    const Enregistrement e = enregistrerSansPrivileges(chemin, "nouvelle\n");
+    QVERIFY(changerDroits(copie, 0600));
+    QVERIFY2(e.fait, qPrintable(e.erreur));
+    QVERIFY(!e.resultat.ok());
+    QCOMPARE(lireFichier(chemin), QByteArray("ancienne\n"));
+    QCOMPARE(lireFichier(copie), QByteArray("ancienne\n"));
+    QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("listeObjetsMap.txt"), QStringLiteral("listeObjetsMap.txt~")}));
+}
+
 void TestEcrivainCarte::enregistrementImpossible_data()
 {
     QTest::addColumn<QString>("cas");
     QTest::newRow("dossier en lecture seule") << QStringLiteral("lecture seule");
     QTest::newRow("le chemin de la carte est un dossier") << QStringLiteral("dossier");
     QTest::newRow("le dossier de la carte est un fichier") << QStringLiteral("parent fichier");
+    QTest::newRow("la carte est un lien vers un fichier hors du monde") << QStringLiteral("lien");
 }
 
 // A map that cannot be written gives a message naming it and changes
@@ -976,17 +1188,13 @@ void TestEcrivainCarte::enregistrementImpossible()
         chemin = dossier + QStringLiteral("/listeObjetsMap.txt");
     } else if (lectureSeule) {
         outils::ecrire(chemin, "ancienne\n");
-        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
-        // Permissions do not stop the super-user: then there is no folder
-        // it cannot write to.
-        QFile essai(dossier + QStringLiteral("/essai"));
-        if (essai.open(QIODevice::WriteOnly)) {
-            essai.remove();
-            QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("Les droits du dossier n'empêchent pas d'y écrire (super-utilisateur) : "
-                  "les autres cas de la table couvrent l'échec.");
-        }
+    } else if (cas == QLatin1String("lien")) {
+        QVERIFY(QFile::link(outils::ecrire(racine.filePath(QStringLiteral("dehors.txt")), "a garder\n"), chemin));
     }
+    // Rights hold for a user, not for root: the save runs as one.
+    QVERIFY(outils::donnerSansPrivileges(racine.path()));
+    if (lectureSeule)
+        QVERIFY(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
     auto etat = [&] {
         QStringList e;
         QDirIterator it(racine.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -1000,18 +1208,16 @@ void TestEcrivainCarte::enregistrementImpossible()
     };
     const QStringList avant = etat();
 
-    CaptureJournal capture;
-    const ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\n");
+    const Enregistrement e = enregistrerSansPrivileges(chemin, "nouvelle\n");
     if (lectureSeule)
         QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!r.ok());
-    QVERIFY2(r.erreur.startsWith(QStringLiteral("Impossible d'enregistrer la carte listeObjetsMap.txt : ")),
-             qPrintable(r.erreur));
+    QVERIFY2(e.fait, qPrintable(e.erreur));
+    QVERIFY(!e.resultat.ok());
+    QVERIFY2(e.resultat.erreur.startsWith(QStringLiteral("Impossible d'enregistrer la carte listeObjetsMap.txt : ")),
+             qPrintable(e.resultat.erreur));
     QCOMPARE(etat(), avant);
-    QCOMPARE(static_cast<int>(
-        capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ; Enregistrement de la carte")).size()),
-             1);
-    QVERIFY(capture.lignesCommencantPar(QStringLiteral("+ Enregistrement")).isEmpty());
+    QCOMPARE(static_cast<int>(e.lignesEchec.size()), 1);
+    QCOMPARE(e.lignesOk, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEcrivainCarte)

@@ -11,10 +11,12 @@
 #include "panneauedition.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QStatusBar>
@@ -341,6 +343,82 @@ private slots:
         const double xApres = colonneDuRouge(dossier);
         QVERIFY(xAvant >= 0.0 && xApres >= 0.0);
         QVERIFY2(xApres < xAvant - 100, qPrintable(QStringLiteral("%1 -> %2").arg(xAvant).arg(xApres)));
+    }
+
+    // A change of the crate's files or texture mode through the panel,
+    // saved: one line of the map differs, the value's. The crate keeps its
+    // block, and so does every object after it.
+    void fichierChangeUneLigne_data()
+    {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("choisi");  // the file "…" chooses, empty for the box
+        QTest::addColumn<QByteArray>("ligne");
+        QTest::newRow("Texture en UV map") << "isTextureUVmap" << QString() << QByteArray("isTextureUVmap=0");
+        QTest::newRow("un autre mesh") << "fichierMesh" << "meshes/projectile.obj"
+                                       << QByteArray("fichierMesh=meshes/projectile.obj");
+        QTest::newRow("une autre texture") << "fichierTexture" << "textures/vert.png"
+                                           << QByteArray("fichierTexture=textures/vert.png");
+    }
+    void fichierChangeUneLigne()
+    {
+        QFETCH(QString, champ);
+        QFETCH(QString, choisi);
+        QFETCH(QByteArray, ligne);
+        Edition_ e;
+        const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
+        const QByteArray avant = lire(carte);
+        e.edition()->selectionner(caisseRouge);
+        PanneauEdition *panneau = e.f->getPanneauEdition();
+        if (choisi.isEmpty()) {
+            QCheckBox *caseUV = panneau->findChild<QCheckBox *>(champ);
+            QVERIFY(caseUV && caseUV->isChecked());
+            caseUV->click();
+        } else {
+            panneau->setChoixFichier(
+                [&](const QString &, const QString &, const QString &) { return e.f.dossier.filePath(choisi); });
+            panneau->findChild<QPushButton *>(QStringLiteral("choisir_") + champ)->click();
+        }
+        QCOMPARE(e.edition()->pile()->count(), 1);
+        e.touche(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!e.edition()->estModifie());
+        const QList<QByteArray> lignesAvant = avant.split('\n');
+        const QList<QByteArray> lignesApres = lire(carte).split('\n');
+        QCOMPARE(lignesApres.size(), lignesAvant.size());
+        QList<QByteArray> changees;
+        for (int i = 0; i < lignesAvant.size(); ++i)
+            if (lignesAvant[i] != lignesApres[i])
+                changees << lignesAvant[i] + " -> " + lignesApres[i];
+        QCOMPARE(changees.size(), 1);
+        QVERIFY2(changees[0].endsWith(" -> " + ligne), changees[0].constData());
+    }
+
+    // Delete, save, undo, save: the map is the one read, byte for byte; and
+    // so after a change of files undone across a save.
+    void annulerApresEnregistrement_data()
+    {
+        QTest::addColumn<QString>("edition");
+        QTest::newRow("suppression") << "suppression";
+        QTest::newRow("texture en UV map") << "uv";
+    }
+    void annulerApresEnregistrement()
+    {
+        QFETCH(QString, edition);
+        Edition_ e;
+        const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
+        const QByteArray avant = lire(carte);
+        e.edition()->selectionner(caisseRouge);
+        if (edition == QLatin1String("suppression"))
+            e.touche(Qt::Key_Delete);
+        else
+            e.f->getPanneauEdition()->findChild<QCheckBox *>(QStringLiteral("isTextureUVmap"))->click();
+        QCOMPARE(e.edition()->pile()->count(), 1);
+        e.touche(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!e.edition()->estModifie());
+        QVERIFY(lire(carte) != avant);
+        e.touche(Qt::Key_Z, Qt::ControlModifier);
+        e.touche(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!e.edition()->estModifie());
+        QCOMPARE(lire(carte), avant);
     }
 
     // A map that cannot be written: a message, and the edits stay.
