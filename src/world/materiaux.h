@@ -56,6 +56,8 @@ struct DefautMateriau
     int ligne = 0;
     QString materiau;           // the material's name (empty for BibliothequeIllisible)
     bool fichierAbsent = false; // BibliothequeIllisible, ImageIllisible: no such file
+    QString raison;             // ImageIllisible: why, when it is more than "not a picture
+                                // that can be read" (a file or a picture too large); else empty
 };
 
 // What an object's faces show when its texture is a library: one picture
