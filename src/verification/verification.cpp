@@ -5,6 +5,8 @@
 
 #include "chargeurcarte.h"
 #include "journal.h"
+#include "lecturefichier.h"
+#include "lectures.h"
 #include "monde.h"
 #include "objet.h"
 #include "personnage.h"
@@ -13,6 +15,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +36,7 @@ Refus refusDe(const Objet &o, bool estJoueur, Refus::Genre genre, const QString 
     r.estJoueur = estJoueur;
     r.fichier = fichier;
     r.numeroErreur = numeroErreur;
+    r.pasOrdinaire = estFichierSpecial(fichier);
     return r;
 }
 
@@ -49,6 +53,7 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
     if (!o.getTextureChargee()) {
         Refus r = refusDe(o, estJoueur, Refus::Texture, o.getFichierTexture(), 2);
         r.fichierAbsent = fichierAbsent(r.fichier);
+        r.raison = o.getRaisonTexture();
         rapport.refus.append(r);
     }
     // What its material library gave it that it cannot use (its faces show white).
@@ -67,6 +72,8 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
             r.genre = Refus::ImageMateriau;
             r.fichier = m.bibliotheque.fichier;
             r.autreFichier = d.fichier;
+            r.pasOrdinaire = estFichierSpecial(d.fichier);
+            r.raison = d.raison;
             break;
         case DefautMateriau::MateriauInconnu:
             r.genre = Refus::MateriauInconnu;
@@ -261,7 +268,8 @@ void compterMateriaux(const Objet &o, QSet<QString> &bibliotheques, RapportMonde
 }
 
 // What the map loader did not take, from its records. A file it could not
-// read at all is not one: the report tells it as a map not read.
+// read at all is not one: the report tells it as a map not read. A file it
+// refused unread is one.
 void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
 {
     for (const RefusCarte &rc : carte.refus) {
@@ -280,6 +288,11 @@ void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
             break;
         case RefusCarte::LectureInterrompue:
             r.genre = Refus::LectureInterrompue;
+            break;
+        case RefusCarte::FichierRefuse:
+            r.genre = Refus::Carte;
+            r.fichier = rc.fichier.isEmpty() ? rapport.fichierCarte : rc.fichier;
+            r.pasOrdinaire = estFichierSpecial(r.fichier);
             break;
         case RefusCarte::FichierIllisible:
             continue;
@@ -313,6 +326,11 @@ int RapportMonde::nbObjetsRefuses() const
         if (r.genre == Refus::Mesh || r.genre == Refus::Texture)
             cles.insert((r.estJoueur ? QStringLiteral("J") : QStringLiteral("O")) + r.objet);
     return cles.size();
+}
+
+bool RapportMonde::carteRefusee() const
+{
+    return std::any_of(refus.cbegin(), refus.cend(), [](const Refus &r) { return r.genre == Refus::Carte; });
 }
 
 bool estPuissanceDeDeux(int n)
@@ -451,14 +469,17 @@ void verifierFichiersVue(RapportMonde &rapport)
     // 1. The views' pictures, loaded as the views load them.
     for (const char *nom : regles::imagesVue) {
         const QString fichier = QLatin1String(nom);
-        QImage image;
-        if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
+        const ImageLue lue = lireImage(fichier, "PNG");
+        const QImage &image = lue.image;
+        if (image.isNull()) {
             journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
             Refus r;
             r.genre = Refus::ImageVue;
             r.fichier = fichier;
             r.numeroErreur = 2;
             r.fichierAbsent = fichierAbsent(fichier);
+            r.pasOrdinaire = estFichierSpecial(fichier);
+            r.raison = lue.raison;
             rapport.refus.append(r);
             continue;
         }

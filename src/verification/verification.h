@@ -30,17 +30,22 @@ struct Refus
         LectureInterrompue, // reading the map failed: the rest of the file is lost
         Materiaux,          // the object's material library was not loaded (its faces are white)
         ImageMateriau,      // a picture of its library was not loaded (that material's faces are white)
-        MateriauInconnu     // its mesh names a material its library lacks (those faces are white)
+        MateriauInconnu,    // its mesh names a material its library lacks (those faces are white)
+        Carte               // the map file itself is refused, unread: not a regular file, or too large
     };
     Genre genre = Mesh;
     QString objet;         // Mesh, Texture: the object's name ("Personnage" for the player)
     bool estJoueur = false;
-    QString fichier;       // Mesh, Texture, ImageVue, Materiaux: the file as the world names it;
+    QString fichier;       // Mesh, Texture, ImageVue, Materiaux, Carte: the file as the world names it;
                            // ImageMateriau: the library; MateriauInconnu: the mesh
     int numeroErreur = 0;  // the number of its log line: 1 to 5
     QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line;
                            // Mesh: why the loader refused the file;
-                           // ValeurCoupee, LectureInterrompue: the map loader's text
+                           // ValeurCoupee, LectureInterrompue: the map loader's text;
+                           // Carte: why the map is refused;
+                           // Texture, ImageVue, ImageMateriau: why the picture is refused when
+                           // that is more than "not a picture that can be read" (a file or a
+                           // picture too large), else empty
     int ligne = 0;         // Mesh: the line at fault, from 1 (0: the file as a whole);
                            // ImageMateriau: the library's map_Kd line; MateriauInconnu:
                            // the mesh's first usemtl line naming the material;
@@ -48,6 +53,8 @@ struct Refus
                            // map's line; LectureInterrompue: the first line not read
     QString cle;           // ValeurCoupee: the key whose value was cut
     bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue, Materiaux, ImageMateriau: no such file
+    bool pasOrdinaire = false;   // the same: the file is there but is not a regular file (a pipe, a
+                                 // device, a socket), which no reader opens
     QString materiau;      // ImageMateriau, MateriauInconnu: the material's name
     QString autreFichier;  // ImageMateriau: the picture; MateriauInconnu: the library
 };
@@ -101,6 +108,8 @@ struct RapportMonde
 
     // The program can start on this world (it has a map and a player).
     bool jouable() const { return carteLue && joueurPresent; }
+    // The map file is there but refused, unread (a Refus of genre Carte).
+    bool carteRefusee() const;
     // The number of objects (the player included) the program will not draw.
     int nbObjetsRefuses() const;
 };
