@@ -102,6 +102,8 @@ void TestMateriaux::statements_data()
     QTest::newRow("options avant le nom") << "."
         << QByteArray("newmtl m\nmap_Kd -s 1 2 1 -o 0.5 0 -bm 0.3 -clamp on -blendu off -mm 0 1 -texres 512 b.png\n")
         << "m@1|1 1 1|b.png:2|1:0";
+    QTest::newRow("option -colorspace et son nom") << "."
+        << QByteArray("newmtl m\nmap_Kd -colorspace sRGB -s 1 1 1 b.png\n") << "m@1|1 1 1|b.png:2|1:0";
     QTest::newRow("option -s d'un seul nombre") << "." << QByteArray("newmtl m\nmap_Kd -s 2 b.png\n")
         << "m@1|1 1 1|b.png:2|1:0";
     QTest::newRow("un nom qui est un nombre") << "." << QByteArray("newmtl m\nmap_Kd -s 1 1 1 7\n")
