@@ -120,6 +120,15 @@ void chargerMateriaux(Objet &objet)
             }
         }
     }
+
+    // 4. A library written too recently to be known finished, whose faces
+    //    some material leaves white, may have been caught in the middle of
+    //    a save, like a mesh refused then (Objet::fichierPeutEtreInacheve).
+    const bool blanchit = std::any_of(m->defauts.cbegin(), m->defauts.cend(), [](const DefautMateriau &d) {
+        return d.genre == DefautMateriau::ImageIllisible || d.genre == DefautMateriau::MateriauInconnu;
+    });
+    if (b.lue && b.etatLu.recent() && blanchit)
+        inacheve(b.fichier);
     objet.poserMateriaux(std::move(m));
     if (b.lue)
         journal() << "+ Chargement texture objet " << nom << " : OK";

@@ -74,7 +74,8 @@ struct MateriauxObjet
     std::vector<int> imageDuMateriau;
     std::vector<DefautMateriau> defauts;
     // A file among the library and its pictures that changed while it was
-    // read, or was refused while written too recently (see
+    // read, or was refused while written too recently, or the library when
+    // it was written too recently and leaves faces white (see
     // Objet::fichierPeutEtreInacheve); empty when none.
     QString fichierInacheve;
     // The pictures read (relative to the world), to watch with the library.
