@@ -11,6 +11,7 @@
 #include "objet.h"
 #include "personnage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
@@ -120,12 +121,27 @@ void avertirTexture(const Objet &o, const QString &fichier, bool estJoueur, QLis
 }
 
 // 3b. What an object's material library gives that the drawing does not
-// show as written: an opacity below 1, a picture OpenGL gets rescaled.
+// show as written: an opacity below 1, a picture OpenGL gets rescaled; and a
+// picture named from outside the world's folder, which the world copied
+// elsewhere loses.
 void avertirMateriaux(const Objet &o, bool estJoueur, QList<Avertissement> &liste)
 {
     if (!o.getMateriaux())
         return;
     const MateriauxObjet &m = *o.getMateriaux();
+    for (const Materiau &materiau : m.bibliotheque.materiaux) {
+        if (materiau.image.isEmpty() || !horsDuMonde(materiau.image))
+            continue;
+        Avertissement a;
+        a.genre = Avertissement::ImageHorsDuMonde;
+        a.objet = o.getNomObjet();
+        a.estJoueur = estJoueur;
+        a.fichier = m.bibliotheque.fichier;
+        a.ligne = materiau.ligneImage;
+        a.materiau = materiau.nom;
+        a.autreFichier = materiau.image;
+        liste.append(a);
+    }
     for (const DefautMateriau &d : m.defauts) {
         if (d.genre != DefautMateriau::OpaciteIgnoree)
             continue;
@@ -231,10 +247,10 @@ QList<Avertissement> avertissementsPropres(const Monde &monde, const Objet &o)
     return liste;
 }
 
-// A whole check tells a rescaled picture, and a library's ignored opacity,
-// once, under the first object that uses it: the warnings of one object go
-// into the report but for a picture or a library line already told, which
-// are told from now on.
+// A whole check tells a rescaled picture, and a library's line (an ignored
+// opacity, a picture outside the world), once, under the first object that
+// uses it: the warnings of one object go into the report but for a picture
+// or a library line already told, which are told from now on.
 void garderAvertissements(const QList<Avertissement> &liste, const Objet &o, const QString &fichierTexture,
                           QSet<QString> &vues, RapportMonde &rapport)
 {
@@ -242,7 +258,7 @@ void garderAvertissements(const QList<Avertissement> &liste, const Objet &o, con
         QString cle;
         if (a.genre == Avertissement::ImageRedimensionnee)
             cle = a.fichier;
-        else if (a.genre == Avertissement::OpaciteIgnoree)
+        else if (a.genre == Avertissement::OpaciteIgnoree || a.genre == Avertissement::ImageHorsDuMonde)
             cle = a.fichier + QLatin1Char(':') + QString::number(a.ligne);
         if (!cle.isEmpty() && vues.contains(cle))
             continue;
@@ -357,6 +373,14 @@ bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tail
 bool boiteDegeneree(Vecteur taille)
 {
     return !(taille.x > 0.0f) || !(taille.y > 0.0f) || !(taille.z > 0.0f);
+}
+
+bool horsDuMonde(const QString &chemin)
+{
+    if (QDir::isAbsolutePath(chemin))
+        return true;
+    const QString propre = QDir::cleanPath(chemin);
+    return propre == QLatin1String("..") || propre.startsWith(QLatin1String("../"));
 }
 
 bool vueVerticale(const Personnage &joueur)

@@ -74,8 +74,11 @@ struct Avertissement
                                // largeur, hauteur: its size; objet: the first object using it
                                // (empty for a view picture)
         SonAbsent,             // fichier: the shot's sound cannot be played
-        OpaciteIgnoree         // objet: an object whose library gives a material (materiau) an
+        OpaciteIgnoree,        // objet: an object whose library gives a material (materiau) an
                                // opacity below 1, drawn opaque; fichier, ligne: the library's line
+        ImageHorsDuMonde       // objet: an object whose library gives a material (materiau) a picture
+                               // (autreFichier) by an absolute path or one leaving the world's folder:
+                               // the world copied elsewhere loses it; fichier, ligne: its map_Kd line
     };
     Genre genre = JoueurDansUneBoite;
     QString objet;
@@ -88,6 +91,7 @@ struct Avertissement
     int hauteur = 0;
     QString materiau;
     int ligne = 0;
+    QString autreFichier;
 };
 
 // What a check of a world found.
@@ -129,6 +133,9 @@ bool joueurDansLaBoite(const Personnage &joueur, const Objet &objet);
 bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tailleTerrainY);
 // A size that is zero or negative (or not a number) on at least one axis.
 bool boiteDegeneree(Vecteur taille);
+// A path, relative to the world's folder, that does not stay inside it: an
+// absolute one, or one that climbs above the folder ("../x.png").
+bool horsDuMonde(const QString &chemin);
 // The player's view starts straight up or down: no step forward or sideways
 // moves it until the mouse turns the view.
 bool vueVerticale(const Personnage &joueur);

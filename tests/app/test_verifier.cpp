@@ -120,6 +120,8 @@ private slots:
     void valeurTropLongue();
     void fichierRefuse_data();
     void fichierRefuse();
+    void imageHorsDuMonde_data();
+    void imageHorsDuMonde();
 };
 
 void TestVerifier::mondePropre_data()
@@ -469,6 +471,54 @@ void TestVerifier::fichierRefuse()
         QCOMPARE(sortie.at(1), QString::fromUtf8("Carte : \"listeObjetsMap.txt\" refusée"));
     const long memoire = memoireMaxDesProgrammes();
     QVERIFY2(memoire > 0 && memoire < 300 * 1024, qPrintable(QStringLiteral("%1 kB").arg(memoire)));
+}
+
+void TestVerifier::imageHorsDuMonde_data()
+{
+    QTest::addColumn<QString>("image");     // the map_Kd line's picture ("%1": the folder holding the world)
+    QTest::addColumn<bool>("avertissement");
+    QTest::addColumn<QString>("cheminLu");  // the picture as the world names it
+    QTest::newRow("chemin absolu") << "%1/dehors.png" << true << "%1/dehors.png";
+    QTest::newRow("sort du dossier du monde") << "../../dehors.png" << true << "../dehors.png";
+    QTest::newRow("remonte sans sortir") << "../textures/caisse.png" << false << "textures/caisse.png";
+}
+
+// A material's picture named by an absolute path, or by one that leaves the
+// world's folder, loads, but the world copied elsewhere loses it: a warning.
+void TestVerifier::imageHorsDuMonde()
+{
+    QFETCH(QString, image);
+    QFETCH(bool, avertissement);
+    QFETCH(QString, cheminLu);
+    QTemporaryDir racine;
+    image.replace(QLatin1String("%1"), racine.path());
+    cheminLu.replace(QLatin1String("%1"), racine.path());
+    const QString dossier = racine.filePath(QStringLiteral("monde"));
+    copierDossier(fixtureMonde(QStringLiteral("propre")), dossier);
+    QVERIFY(QFile::copy(dossier + QStringLiteral("/textures/caisse.png"), racine.filePath(QStringLiteral("dehors.png"))));
+    const QString carte = dossier + QStringLiteral("/listeObjetsMap.txt");
+    QFile fichier(carte);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QByteArray texte = fichier.readAll();
+    fichier.close();
+    texte.replace("fichierTexture=textures/caisse.png", "fichierTexture=materiaux/caisse.mtl");
+    outils::ecrire(carte, texte);
+    outils::ecrire(dossier + QStringLiteral("/materiaux/caisse.mtl"),
+                   "newmtl peint\nmap_Kd " + image.toUtf8() + '\n');
+
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), dossier}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 0);
+    const QStringList sortie = p.lignesSortie();
+    QCOMPARE(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")), QStringList());
+    const QStringList attendus =
+        avertissement ? QStringList(QString::fromUtf8("Avertissement : l'image \"%1\" du matériau \"peint\" (ligne 2 "
+                                                      "de \"materiaux/caisse.mtl\", texture de l'objet \"caisse\") est "
+                                                      "hors du dossier du monde (chemin absolu ou qui en sort) : le "
+                                                      "monde copié ailleurs ne la trouvera plus")
+                                        .arg(cheminLu))
+                      : QStringList();
+    QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), attendus);
 }
 
 QTEST_GUILESS_MAIN(TestVerifier)
