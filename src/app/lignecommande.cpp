@@ -36,7 +36,7 @@ const char *const texteUsage =
     "  1   OpenGL indisponible\n"
     "  2   monde injouable : dossier introuvable, pas de carte, aucun joueur\n"
     "  3   --verifier : des objets, des blocs ou des lignes de la carte, des\n"
-    "      images ou des matériaux sont refusés\n"
+    "      images, des matériaux ou le fichier de carte lui-même sont refusés\n"
     "  64  usage incorrect\n";
 
 namespace {

@@ -4,6 +4,7 @@
 #include "chargeurcarte.h"
 #include "demarrage.h"
 #include "journal.h"
+#include "lecturefichier.h"
 #include "verification.h"
 
 #include <QStringList>
@@ -28,11 +29,22 @@ QString quiEst(const QString &objet, bool estJoueur)
     return (estJoueur ? u("joueur ") : u("objet ")) + texteCite(objet);
 }
 
+// Why a file was not loaded, after its error's number: missing, not a
+// regular file, the loader's reason when it gives one, or 'sinon'.
+QString cause(int numero, const Refus &r, const QString &raison, const char *sinon)
+{
+    const QString pourquoi = r.fichierAbsent  ? u("fichier introuvable")
+                             : r.pasOrdinaire ? texteEmpechement(Empechement::PasOrdinaire)
+                             : !raison.isEmpty() ? raison
+                                                 : u(sinon);
+    return u("ERREUR %1 : %2").arg(QString::number(numero).rightJustified(2, QLatin1Char('0')), pourquoi);
+}
+
 QString causeMesh(const Refus &r)
 {
     switch (r.numeroErreur) {
     case 3:
-        return r.fichierAbsent ? u("ERREUR 03 : fichier introuvable") : u("ERREUR 03 : fichier illisible");
+        return cause(3, r, QString(), "fichier illisible");
     case 4:
         // The line at fault and why, as the loader found them.
         if (r.raison.isEmpty())
@@ -50,8 +62,7 @@ QString causeMesh(const Refus &r)
 
 QString causeImage(const Refus &r)
 {
-    return r.fichierAbsent ? u("ERREUR 02 : fichier introuvable")
-                           : u("ERREUR 02 : pas une image PNG lisible");
+    return cause(2, r, r.raison, "pas une image PNG lisible");
 }
 
 QString ligneRefus(const Refus &r)
@@ -68,13 +79,11 @@ QString ligneRefus(const Refus &r)
             .arg(r.raison);
     case Refus::Materiaux:
         return u("Refusé : %1, matériaux %2 non chargés (%3) : ses faces sont blanches")
-            .arg(quiEst(r.objet, r.estJoueur), texteCite(r.fichier),
-                 r.fichierAbsent ? u("ERREUR 02 : fichier introuvable") : u("ERREUR 02 : fichier illisible"));
+            .arg(quiEst(r.objet, r.estJoueur), texteCite(r.fichier), cause(2, r, QString(), "fichier illisible"));
     case Refus::ImageMateriau:
         return u("Refusé : %1, ligne %2 de %3 : image %4 du matériau %5 non chargée (%6) : ses faces sont blanches")
             .arg(quiEst(r.objet, r.estJoueur), QString::number(r.ligne), texteCite(r.fichier),
-                 texteCite(r.autreFichier), texteCite(r.materiau),
-                 r.fichierAbsent ? u("ERREUR 02 : fichier introuvable") : u("ERREUR 02 : pas une image lisible"));
+                 texteCite(r.autreFichier), texteCite(r.materiau), cause(2, r, r.raison, "pas une image lisible"));
     case Refus::MateriauInconnu:
         return u("Refusé : %1, ligne %2 de %3 : matériau %4 absent de %5 (ERREUR 02) : ses faces sont blanches")
             .arg(quiEst(r.objet, r.estJoueur), QString::number(r.ligne), texteCite(r.fichier),
@@ -85,6 +94,8 @@ QString ligneRefus(const Refus &r)
         return u("Refusé : ligne %1 de la carte, la valeur de %2 est coupée à %3 octets et la fin de "
                  "la ligne n'est pas lue (ERREUR 01 : valeur trop longue)")
             .arg(QString::number(r.ligne), texteCite(r.cle), QString::number(Carte::longueurValeurMax));
+    case Refus::Carte:
+        return u("Refusé : carte %1 non lue (ERREUR 01 : %2)").arg(texteCite(r.fichier), r.raison);
     case Refus::LectureInterrompue:
         return u("Refusé : la lecture de la carte s'est interrompue à la ligne %1, la suite de la "
                  "carte est perdue (ERREUR 01 : lecture du fichier map interrompue)")
@@ -116,8 +127,9 @@ QString joindre(const QStringList &lignes) { return lignes.join(QLatin1Char('\n'
 
 int codeSortieVerification(const RapportMonde &rapport)
 {
+    // A map refused unread is a refusal, though no world can be played.
     if (!rapport.jouable())
-        return codeSortieSansJoueur;
+        return rapport.carteRefusee() ? codeSortieRefus : codeSortieSansJoueur;
     return rapport.refus.isEmpty() ? 0 : codeSortieRefus;
 }
 
@@ -126,6 +138,13 @@ QString formaterResume(const RapportMonde &rapport, const QString &dossier)
     QStringList l;
     // 1. Where, and the map.
     l << u("Monde : %1").arg(dossier);
+    if (rapport.carteRefusee()) {
+        l << u("Carte : %1 refusée").arg(texteCite(rapport.fichierCarte));
+        for (const Refus &r : rapport.refus)
+            l << ligneRefus(r);
+        l << ligneResultat(rapport);
+        return joindre(l);
+    }
     if (!rapport.carteLue) {
         l << u("Carte : %1 introuvable ou illisible dans ce dossier").arg(texteCite(rapport.fichierCarte));
         l << ligneResultat(rapport);

@@ -27,6 +27,16 @@ const char *const prefixeEchec =
 constexpr int periodeCycleMs = 20;
 constexpr int periodeImagesParSecondeMs = 1000;
 
+// Why the map file is refused unread (not a regular file, too large), as
+// the map loader says it; empty when it is not.
+QString raisonCarteRefusee(const Carte &carte)
+{
+    for (const RefusCarte &r : carte.refus)
+        if (r.genre == RefusCarte::FichierRefuse)
+            return r.texte;
+    return QString();
+}
+
 } // namespace
 
 Jeu::Jeu(QObject *parent) : QObject(parent)
@@ -51,7 +61,14 @@ void Jeu::chargementMap()
         return;
     const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
     const QString carteTexte = QLatin1String(fichierCarte);
-    if (!carte.fichierOuvert) {
+    const QString refus = raisonCarteRefusee(carte);
+    if (!refus.isEmpty()) {
+        journal() << "----->ERREUR 01 ; Partie impossible, fichier map refusé," << refus.toUtf8().constData() << ":"
+                  << carteTexte << "dans le dossier" << dossier;
+        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte « %1 » "
+                                     "du dossier « %2 » est refusé (%3).")
+                          .arg(carteTexte, dossier, refus);
+    } else if (!carte.fichierOuvert) {
         journal() << "----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible :"
                   << carteTexte << "dans le dossier" << dossier;
         erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte "
@@ -192,7 +209,15 @@ bool Jeu::recharger()
         // 4.
         const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
         const QString carteTexte = QLatin1String(fichierCarte);
-        if (!carte.fichierOuvert) {
+        const QString refus = raisonCarteRefusee(carte);
+        if (!refus.isEmpty()) {
+            journal() << prefixeEchec << "fichier map refusé," << refus.toUtf8().constData() << ":" << carteTexte
+                      << "dans le dossier" << dossier;
+            emit rechargementRefuse(
+                QStringLiteral("Rechargement impossible : le fichier de carte « %1 » du dossier « %2 » "
+                               "est refusé (%3). Le monde en cours est conservé.")
+                    .arg(carteTexte, dossier, refus));
+        } else if (!carte.fichierOuvert) {
             journal() << prefixeEchec << "fichier map introuvable ou illisible :" << carteTexte
                       << "dans le dossier" << dossier;
             emit rechargementRefuse(

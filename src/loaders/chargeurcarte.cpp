@@ -1,12 +1,12 @@
 #include "chargeurcarte.h"
 
 #include "journal.h"
+#include "lecturefichier.h"
 #include "marqueordre.h"
 #include "nombres.h"
 #include "reglescarte.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
@@ -43,14 +43,18 @@ QString texteValeurCoupee()
 
 // Writes the log line of a refusal of the map and keeps the same in the
 // Carte: "Erreur 01 : Erreur chargement Objet, <texte>" for a block,
-// "----->ERREUR 01 ; <texte>" for the rest, then ": <cle>" when a key is
-// concerned.
+// "----->ERREUR 01 ; Chargement du fichier map : FAILED, <texte>" for a file
+// refused, "----->ERREUR 01 ; <texte>" for the rest, then ": <cle>" when a
+// key is concerned.
 void refuser(Carte &carte, RefusCarte::Genre genre, int ligne, const QString &cle, const QString &texte)
 {
     const bool bloc = genre == RefusCarte::NombreParametres || genre == RefusCarte::NombreMaximum;
     const QByteArray octets = texte.toUtf8();
     Journal message = journal();
-    message << (bloc ? "Erreur 01 : Erreur chargement Objet," : "----->ERREUR 01 ;") << octets.constData();
+    message << (bloc ? "Erreur 01 : Erreur chargement Objet," : "----->ERREUR 01 ;");
+    if (genre == RefusCarte::FichierRefuse)
+        message << (QByteArray(texteFichierIllisible) + ',').constData();
+    message << octets.constData();
     if (!cle.isEmpty())
         message << ":" << cle;
     RefusCarte r;
@@ -204,14 +208,18 @@ Carte chargerCarte(const QString &fichier)
 
 Carte chargerCarte(const QString &fichier, Lectures &lectures)
 {
-    QFile f(fichier);
+    QFile f;
     Carte carte;
-    // A folder fails like a missing file.
-    if (QFileInfo(fichier).isDir() || !f.open(QIODevice::ReadOnly)) {
-        refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
-    } else {
+    // A folder fails like a missing file; a file that is not a regular one,
+    // or too large, is refused unread.
+    const Empechement empechement = ouvrirFichierOrdinaire(f, fichier, Carte::tailleMax);
+    if (empechement == Empechement::Aucun) {
         carte = lireCarte(f, lectures);
         f.close();
+    } else if (empechement == Empechement::Illisible) {
+        refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
+    } else {
+        refuser(carte, RefusCarte::FichierRefuse, 0, QString(), texteEmpechement(empechement, Carte::tailleMax));
     }
     for (RefusCarte &refus : carte.refus)
         refus.fichier = fichier;
@@ -245,7 +253,9 @@ Carte lireCarte(QIODevice &source, Lectures &lectures)
     LecteurCarte lecteur(carte, lectures);
     bool premierBloc = true;
     for (;;) {
-        const qint64 lus = source.read(bloc.data(), static_cast<qint64>(bloc.size()));
+        // One byte past the limit is enough to know the source is too large.
+        const qint64 place = Carte::tailleMax + 1 - qint64(carte.monde.texteCarte.size());
+        const qint64 lus = source.read(bloc.data(), std::min(static_cast<qint64>(bloc.size()), place));
         if (lus < 0 && premierBloc) {
             // Opened but unreadable: as if it could not be opened.
             refuser(carte, RefusCarte::FichierIllisible, 0, QString(), QString::fromUtf8(texteFichierIllisible));
@@ -263,6 +273,13 @@ Carte lireCarte(QIODevice &source, Lectures &lectures)
         if (lus == 0)
             break;
         premierBloc = false;
+        if (qint64(carte.monde.texteCarte.size()) + lus > Carte::tailleMax) {
+            // Nothing of it is kept: what was built from its start goes.
+            Carte refusee;
+            refuser(refusee, RefusCarte::FichierRefuse, 0, QString(),
+                    texteEmpechement(Empechement::TropGrand, Carte::tailleMax));
+            return refusee;
+        }
         carte.monde.texteCarte.append(bloc.data(), static_cast<int>(lus));
         const char *debut = bloc.data();
         const char *fin = debut + lus;

@@ -21,7 +21,9 @@ struct RefusCarte
         NombreMaximum,      // a block past the 50th object
         ValeurCoupee,       // cle: a value longer than longueurValeurMax, read up to it
         LectureInterrompue, // ligne: the first line not read, the rest is lost
-        FichierIllisible    // the file could not be opened or read at all
+        FichierIllisible,   // the file could not be opened or read at all
+        FichierRefuse       // the file is there and is not read: it is not a regular
+                            // file, or it is larger than Carte::tailleMax
     };
     Genre genre = NombreParametres;
     int numeroErreur = 1;  // the number of its log line
@@ -30,7 +32,9 @@ struct RefusCarte
     int ligne = 0;         // the line of the map it concerns, from 1; 0 for none
     QString cle;           // the key concerned, if any
     QString texte;         // why, in French, as the log line says it after its
-                           // number (for a block: after "Erreur chargement Objet,")
+                           // number (for a block: after "Erreur chargement Objet,";
+                           // for FichierRefuse: after "Chargement du fichier map :
+                           // FAILED,")
 };
 
 // What the map loader gives: the world the map file describes, which the
@@ -44,6 +48,11 @@ struct Carte
     // is not read, and the cut is logged (no name, path or number of the
     // world comes near it).
     static constexpr int longueurValeurMax = 1 << 24;
+    // Largest map read, in bytes (128 MiB, room for eight values of the
+    // longest length): the map's text is kept whole for the writer, so a
+    // larger file is refused, unread, and a source that gives more is
+    // refused as a whole.
+    static constexpr qint64 tailleMax = qint64(1) << 27;
 
     Monde monde;
     bool fichierOuvert = false;
@@ -52,7 +61,7 @@ struct Carte
 };
 
 // Reads a map file (listeObjetsMap.txt in the working directory for the
-// program), building the objects and the player as their blocks end and
+// program; only a regular file of at most tailleMax bytes), building the objects and the player as their blocks end and
 // reading their files through 'lectures' (objects of the map that use the
 // same mesh file share its reading; see Lectures). Without 'lectures', the
 // readings are the read's own.
@@ -60,7 +69,9 @@ Carte chargerCarte(const QString &fichier, Lectures &lectures);
 Carte chargerCarte(const QString &fichier);
 // The same from a device already open for reading, which it does not close.
 // A read that fails before any byte is read fails like a file that cannot be
-// opened; one that fails later keeps what was read and logs the loss.
+// opened; one that fails later keeps what was read and logs the loss. A
+// source that gives more than tailleMax bytes is refused as a whole: the
+// Carte then holds no world, only that refusal.
 Carte lireCarte(QIODevice &source, Lectures &lectures);
 Carte lireCarte(QIODevice &source);
 // The same over text already in memory (what the fuzzer drives).

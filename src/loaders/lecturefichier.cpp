@@ -15,7 +15,9 @@
 #include <cstdlib>
 
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -48,8 +50,8 @@ quint64 identiteDe(const QString &chemin)
 
 QByteArray condenseDe(const QString &chemin)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
+    QFile f;
+    if (ouvrirFichierOrdinaire(f, chemin) != Empechement::Aucun)
         return QByteArray();
     QCryptographicHash h(QCryptographicHash::Md5);
     if (!h.addData(&f))
@@ -79,7 +81,91 @@ std::size_t lireJusqua(QFile &f, char *octets, std::size_t taille)
     return lus;
 }
 
+#if defined(Q_OS_UNIX)
+// What a file's entry says of it: a folder is not a file to read, anything
+// else but a regular file is not one to open.
+Empechement selonGenre(const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return Empechement::Illisible;
+    return S_ISREG(st.st_mode) ? Empechement::Aucun : Empechement::PasOrdinaire;
+}
+#endif
+
 } // namespace
+
+// 1. What the name leads to, before anything is opened: opening a device
+//    may already act on it, and opening a pipe waits for a writer.
+// 2. Opened without waiting, and looked at again through what was opened,
+//    since another file may have taken the name meanwhile; its size then.
+// 3. The reads that follow are plain ones (a regular file never makes them
+//    wait).
+Empechement ouvrirFichierOrdinaire(QFile &f, const QString &chemin, qint64 tailleMax)
+{
+#if defined(Q_OS_UNIX)
+    // 1.
+    const QByteArray nom = QFile::encodeName(chemin);
+    struct stat st;
+    if (nom.isEmpty() || ::stat(nom.constData(), &st) != 0)
+        return Empechement::Illisible;
+    if (const Empechement e = selonGenre(st); e != Empechement::Aucun)
+        return e;
+
+    // 2.
+    const int fd = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Empechement::Illisible;
+    Empechement e = ::fstat(fd, &st) == 0 ? selonGenre(st) : Empechement::Illisible;
+    if (e == Empechement::Aucun && tailleMax >= 0 && st.st_size > tailleMax)
+        e = Empechement::TropGrand;
+
+    // 3.
+    const int drapeaux = ::fcntl(fd, F_GETFL);
+    if (e == Empechement::Aucun && (drapeaux < 0 || ::fcntl(fd, F_SETFL, drapeaux & ~O_NONBLOCK) != 0))
+        e = Empechement::Illisible;
+    if (e == Empechement::Aucun && !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        e = Empechement::Illisible;
+    if (e != Empechement::Aucun)
+        ::close(fd);
+    return e;
+#else
+    const QFileInfo info(chemin);
+    if (!info.exists() || info.isDir())
+        return Empechement::Illisible;
+    if (!info.isFile())
+        return Empechement::PasOrdinaire;
+    if (tailleMax >= 0 && info.size() > tailleMax)
+        return Empechement::TropGrand;
+    f.setFileName(chemin);
+    return f.open(QIODevice::ReadOnly) ? Empechement::Aucun : Empechement::Illisible;
+#endif
+}
+
+bool estFichierSpecial(const QString &chemin)
+{
+#if defined(Q_OS_UNIX)
+    struct stat st;
+    const QByteArray nom = QFile::encodeName(chemin);
+    return !nom.isEmpty() && ::stat(nom.constData(), &st) == 0 && selonGenre(st) == Empechement::PasOrdinaire;
+#else
+    const QFileInfo info(chemin);
+    return info.exists() && !info.isDir() && !info.isFile();
+#endif
+}
+
+QString texteEmpechement(Empechement empechement, qint64 tailleMax)
+{
+    switch (empechement) {
+    case Empechement::PasOrdinaire:
+        return QString::fromUtf8("pas un fichier ordinaire (tube, périphérique ou socket)");
+    case Empechement::TropGrand:
+        return QString::fromUtf8("fichier de plus de %1 octets").arg(tailleMax);
+    case Empechement::Aucun:
+    case Empechement::Illisible:
+        break;
+    }
+    return QString();
+}
 
 void FichierLu::Liberer::operator()(char *octets) const
 {
@@ -121,35 +207,29 @@ void simulerResolutionDates(qint64 ms)
     resolutionDates = std::max<qint64>(ms, 0);
 }
 
-// 1. The state before; the file opened (a folder is not a file to read).
-// 2. As many bytes as its size then, into memory of our own.
+// 1. The state before; the file opened if it is a regular one, not larger
+//    than the reader takes.
+// 2. As many bytes as its size then (never more than the limit), into
+//    memory of our own.
 // 3. Stable when they all came, no byte follows them, and the state after
 //    is the state before.
-FichierLu lireFichier(const QString &chemin, const std::function<void()> &apresOuverture)
+FichierLu lireFichier(const QString &chemin, const std::function<void()> &apresOuverture, qint64 tailleMax)
 {
     FichierLu lu;
     // 1.
     lu.avant = etatFichier(chemin);
-    QFile f(chemin);
-    if (QFileInfo(chemin).isDir() || !f.open(QIODevice::ReadOnly))
+    QFile f;
+    lu.empechement = ouvrirFichierOrdinaire(f, chemin, tailleMax);
+    if (lu.empechement != Empechement::Aucun)
         return lu;
     lu.ouvert = true;
     if (apresOuverture)
         apresOuverture();
 
-    // 2. A file that is not a regular one (a pipe, a device) has no size to
-    //    trust: it is read to its end.
-    const qint64 attendue = lu.avant.existe ? std::max<qint64>(lu.avant.taille, 0) : 0;
-    if (f.isSequential()) {
-        const QByteArray tout = f.readAll();
-        lu.octets.reset(allouer(std::size_t(tout.size())));
-        if (!lu.octets)
-            return lu;
-        lu.taille = std::size_t(tout.size());
-        std::copy(tout.constBegin(), tout.constEnd(), lu.octets.get());
-        lu.stable = true;
-        return lu;
-    }
+    // 2.
+    qint64 attendue = lu.avant.existe ? std::max<qint64>(lu.avant.taille, 0) : 0;
+    if (tailleMax >= 0)
+        attendue = std::min(attendue, tailleMax);
     lu.octets.reset(allouer(std::size_t(attendue)));
     if (!lu.octets)
         return lu;  // not stable: read again later

@@ -12,6 +12,40 @@
 
 enum class Condense { Jamais, SiDouteux };
 
+// What keeps a file of the world from being read. Only a regular file, or a
+// link to one, is read: a pipe may never answer nor end, a device may never
+// end (/dev/zero), so anything else is refused at once, unread, without
+// waiting on it.
+enum class Empechement {
+    Aucun,         // opened
+    Illisible,     // missing, a folder, or it cannot be opened
+    PasOrdinaire,  // not a regular file: a pipe, a device, a socket
+    TropGrand      // larger than its reader takes
+};
+
+// No size limit, for ouvrirFichierOrdinaire and lireFichier.
+constexpr qint64 tailleSansLimite = -1;
+
+class QFile;
+
+// Opens 'chemin' into 'f' for reading when it is a regular file of at most
+// 'tailleMax' bytes (tailleSansLimite: any size). Never waits: the file's
+// kind is read before it is opened, and opened without blocking; what is
+// refused is not opened or is closed again. Every reader of the world's
+// files opens them here.
+Empechement ouvrirFichierOrdinaire(QFile &f, const QString &chemin, qint64 tailleMax = tailleSansLimite);
+
+// Whether something is at 'chemin' that is neither a regular file nor a
+// folder (links followed): what ouvrirFichierOrdinaire refuses as
+// PasOrdinaire.
+bool estFichierSpecial(const QString &chemin);
+
+// Why a file that is there is not read, in French, as the program's
+// messages say it after the error's number: "pas un fichier ordinaire (tube,
+// périphérique ou socket)", "fichier de plus de <tailleMax> octets". Empty
+// for Aucun and Illisible, which each reader words its own way.
+QString texteEmpechement(Empechement empechement, qint64 tailleMax = tailleSansLimite);
+
 // The file's state now; with SiDouteux, a state douteuse also carries the
 // digest of the content.
 EtatFichier etatFichier(const QString &chemin, Condense condense = Condense::Jamais);
@@ -39,6 +73,7 @@ struct FichierLu
     };
 
     bool ouvert = false;
+    Empechement empechement = Empechement::Illisible;  // Aucun once opened
     bool stable = false;
     EtatFichier avant;  // the state taken just before the read
     std::unique_ptr<char, Liberer> octets;
@@ -47,8 +82,11 @@ struct FichierLu
     const char *donnees() const { return octets.get(); }
 };
 
-// Reads 'chemin' whole. 'apresOuverture', when given, is called once the file
-// is open and before its bytes are read (tests change the file there).
-FichierLu lireFichier(const QString &chemin, const std::function<void()> &apresOuverture = {});
+// Reads 'chemin' whole when ouvrirFichierOrdinaire opens it (at most
+// 'tailleMax' bytes as it stands then). 'apresOuverture', when given, is
+// called once the file is open and before its bytes are read (tests change
+// the file there).
+FichierLu lireFichier(const QString &chemin, const std::function<void()> &apresOuverture = {},
+                      qint64 tailleMax = tailleSansLimite);
 
 #endif

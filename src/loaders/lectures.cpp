@@ -10,8 +10,10 @@
 #include "objet.h"
 #include "tempschargement.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -46,20 +48,6 @@ void journaliserMesh(const Objet &objet, const MeshLu &lu)
     }
 }
 
-// A picture file read whole (so that one being saved is known to have
-// changed while it was read), in any format Qt reads ('format': the one it
-// must be in, or null); null when it cannot be read. A folder or an
-// unreadable path fails like a missing file.
-QImage lireImage(const QString &fichier, const char *format, FichierLu *lu)
-{
-    *lu = lireFichier(fichier);
-    QImage image;
-    if (lu->ouvert)
-        image.loadFromData(reinterpret_cast<const uchar *>(lu->donnees()),
-                           int(std::min<std::size_t>(lu->taille, INT_MAX)), format);
-    return image;
-}
-
 // Reads the object's material library and its pictures and gives them to
 // it, with what could not be used; logs each fault. The faces of a material
 // that cannot be used show white; an opacity below 1 is not drawn (the
@@ -79,7 +67,7 @@ void chargerMateriaux(Objet &objet)
     // 1. The library.
     if (!b.lue) {
         m->defauts.push_back(DefautMateriau{DefautMateriau::BibliothequeIllisible, b.fichier, 0, QString(),
-                                            !QFileInfo::exists(b.fichier)});
+                                            !QFileInfo::exists(b.fichier), QString()});
         journal() << "----->ERREUR 02 ; Chargement matériaux " << nom << b.fichier << " = FAILED";
     } else if (!b.lectureStable) {
         inacheve(b.fichier);
@@ -87,32 +75,32 @@ void chargerMateriaux(Objet &objet)
 
     // 2. Each material's picture, or its colour; a picture named by several
     //    materials is read once.
-    QHash<QString, QImage> lues;
+    QHash<QString, ImageLue> lues;
     for (const Materiau &materiau : b.materiaux) {
-        QImage image;
+        ImageLue lue;
         if (materiau.image.isEmpty()) {
-            image = imageDeCouleur(materiau.couleur);
+            lue.image = imageDeCouleur(materiau.couleur);
         } else if (lues.contains(materiau.image)) {
-            image = lues.value(materiau.image);
+            lue = lues.value(materiau.image);
         } else {
-            FichierLu lu;
-            image = lireImage(materiau.image, nullptr, &lu);
+            lue = lireImage(materiau.image, nullptr);
             m->fichiersImages.push_back(materiau.image);
-            if (lu.ouvert && (!lu.stable || (image.isNull() && lu.avant.recent())))
+            if (lue.ouvert && (!lue.stable || (lue.image.isNull() && lue.avant.recent())))
                 inacheve(materiau.image);
-            lues.insert(materiau.image, image);
+            lues.insert(materiau.image, lue);
         }
+        QImage image = lue.image;
         if (image.isNull()) {
             m->defauts.push_back(DefautMateriau{DefautMateriau::ImageIllisible, materiau.image,
                                                 materiau.ligneImage, materiau.nom,
-                                                !QFileInfo::exists(materiau.image)});
+                                                !QFileInfo::exists(materiau.image), lue.raison});
             journal() << "----->ERREUR 02 ; Chargement texture " << nom << materiau.image << "du matériau"
                       << materiau.nom << " = FAILED";
             image = imageDeCouleur({1.0f, 1.0f, 1.0f});
         }
         if (materiau.opacite < 1.0f) {
             m->defauts.push_back(DefautMateriau{DefautMateriau::OpaciteIgnoree, b.fichier, materiau.ligneOpacite,
-                                                materiau.nom, false});
+                                                materiau.nom, false, QString()});
             journal() << "+ Opacité ignorée, faces opaques : matériau" << materiau.nom << "de" << b.fichier;
         }
         m->images.push_back(image);
@@ -126,12 +114,21 @@ void chargerMateriaux(Objet &objet)
             m->imageDuMateriau.push_back(indice);
             if (indice < 0 && b.lue) {
                 m->defauts.push_back(DefautMateriau{DefautMateriau::MateriauInconnu, objet.getFichierMesh(),
-                                                    materiau.ligne, materiau.nom, false});
+                                                    materiau.ligne, materiau.nom, false, QString()});
                 journal() << "----->ERREUR 02 ; Matériau inconnu " << materiau.nom << "de" << objet.getFichierMesh()
                           << "absent de" << b.fichier << " = FAILED";
             }
         }
     }
+
+    // 4. A library written too recently to be known finished, whose faces
+    //    some material leaves white, may have been caught in the middle of
+    //    a save, like a mesh refused then (Objet::fichierPeutEtreInacheve).
+    const bool blanchit = std::any_of(m->defauts.cbegin(), m->defauts.cend(), [](const DefautMateriau &d) {
+        return d.genre == DefautMateriau::ImageIllisible || d.genre == DefautMateriau::MateriauInconnu;
+    });
+    if (b.lue && b.etatLu.recent() && blanchit)
+        inacheve(b.fichier);
     objet.poserMateriaux(std::move(m));
     if (b.lue)
         journal() << "+ Chargement texture objet " << nom << " : OK";
@@ -145,11 +142,9 @@ void chargerTexture(Objet &objet)
         return;
     }
     ChronoChargement chrono(tempsChargement().lectureImages);
-    FichierLu lu;
-    const QImage image = lireImage(objet.getFichierTexture(), "PNG", &lu);
-    const bool chargee = !image.isNull();
-    objet.poserTexture(image, !lu.ouvert || lu.stable, lu.ouvert && lu.avant.recent());
-    if (chargee)
+    const ImageLue lue = lireImage(objet.getFichierTexture(), "PNG");
+    objet.poserTexture(lue.image, lue.stable, lue.ouvert && lue.avant.recent(), lue.raison);
+    if (!lue.image.isNull())
         journal() << "+ Chargement texture objet " << objet.getNomObjet() << " : OK";
     else
         journal() << "----->ERREUR 02 ; Chargement texture " << objet.getNomObjet() << " = FAILED";
@@ -222,4 +217,52 @@ std::shared_ptr<const MeshLu> Lectures::lireMesh(const QString &fichier, bool is
     for (auto it = gardees.begin(); it != gardees.end();)
         it = it->lu.expired() ? gardees.erase(it) : std::next(it);
     return lecture.lu;
+}
+
+// 1. The file whole (so that one being saved is known to have changed
+//    while it was read), when it is a regular file of at most octetsMax
+//    bytes.
+// 2. The picture's size from its header: a picture wider or taller than
+//    coteMax, or one whose size cannot be told before it is decoded, is not
+//    decoded.
+// 3. Decoded. Qt 6's readers also refuse a picture that would take more
+//    memory than their own limit: that limit is set to what a picture of
+//    coteMax x coteMax takes at 8 bytes a pixel, so that both versions take
+//    the same pictures.
+ImageLue lireImage(const QString &fichier, const char *format)
+{
+    ImageLue lue;
+    // 1.
+    const FichierLu lu = lireFichier(fichier, {}, ImageLue::octetsMax);
+    lue.ouvert = lu.ouvert;
+    lue.stable = !lu.ouvert || lu.stable;
+    lue.avant = lu.avant;
+    if (!lu.ouvert) {
+        lue.raison = texteEmpechement(lu.empechement, ImageLue::octetsMax);
+        return lue;
+    }
+
+    // 2.
+    QByteArray octets = QByteArray::fromRawData(lu.donnees(), int(std::min<std::size_t>(lu.taille, INT_MAX)));
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon, format ? QByteArray(format) : QByteArray());
+    const QSize taille = lecteur.size();
+    if (!taille.isValid())
+        return lue;
+    if (taille.width() > ImageLue::coteMax || taille.height() > ImageLue::coteMax) {
+        lue.raison = QString::fromUtf8("image de %1 x %2 pixels, plus de %3 de côté")
+                         .arg(taille.width())
+                         .arg(taille.height())
+                         .arg(ImageLue::coteMax);
+        return lue;
+    }
+
+    // 3.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    constexpr qint64 octetsDecodesMax = qint64(8) * ImageLue::coteMax * ImageLue::coteMax;
+    lecteur.setAllocationLimit(int(octetsDecodesMax >> 20));
+#endif
+    lue.image = lecteur.read();
+    return lue;
 }

@@ -1,9 +1,11 @@
 #ifndef VORLANE_LECTURES_H
 #define VORLANE_LECTURES_H
 
+#include "etatfichier.h"
 #include "meshlu.h"
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -59,5 +61,34 @@ private:
 // Reads an object's files with readings of its own, shared with no other
 // object (what an object made outside a map read gets).
 void chargerFichiers(Objet &objet);
+
+// A picture of the world (an object's texture, a library's picture, a
+// view's own picture), as read.
+struct ImageLue
+{
+    // The widest or tallest picture taken, in pixels: no OpenGL 1.x view
+    // takes more (most take less: gluBuild2DMipmaps scales a picture down
+    // to what the view's OpenGL takes, GL_MAX_TEXTURE_SIZE). Its size is
+    // read from the file's header before the picture is decoded, so that a
+    // small file cannot unfold into gigabytes.
+    static constexpr int coteMax = 8192;
+    // The largest picture file read: room for a picture of coteMax x
+    // coteMax stored without compression, 4 bytes a pixel, and its headers.
+    static constexpr qint64 octetsMax = qint64(4) * coteMax * coteMax + (qint64(1) << 20);
+
+    QImage image;        // null when it cannot be used
+    bool ouvert = false; // the file was opened
+    bool stable = true;  // the file did not change while it was read
+    EtatFichier avant;   // the file's state just before it was read
+    // Why a picture that is there is refused, when it is more than "not a
+    // picture that can be read": not a regular file, a file or a picture
+    // too large. Empty otherwise.
+    QString raison;
+};
+
+// Reads the picture 'fichier' (relative to the world) in the format
+// 'format' (null: any format Qt reads). A folder or an unreadable path
+// fails like a missing file.
+ImageLue lireImage(const QString &fichier, const char *format);
 
 #endif

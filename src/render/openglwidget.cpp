@@ -6,9 +6,9 @@
 #include "regles.h"
 #include "imagegl.h"
 #include "journal.h"
+#include "lectures.h"
 #include "tempschargement.h"
 
-#include <QFileInfo>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QImage>
@@ -319,11 +319,9 @@ void OpenGLWidget::resizeGL(int largeur, int hauteur)
 GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
 {
     ChronoChargement chrono(tempsChargement().envoiImages);
-    QImage image;
-    if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
+    const QImage image = lireImage(fichier, "PNG").image;
+    if (image.isNull())
         journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
-        image = QImage();
-    }
     const QImage imageGL = imageAuFormatGL(image);
 
     GLuint nomTexture = 0;

@@ -68,6 +68,13 @@ QString texteAvertissement(const Avertissement &a, int tailleTerrainX, int taill
                  "ses faces sont dessinées opaques")
             .arg(texteCite(a.materiau), QString::number(a.ligne), texteCite(a.fichier), de);
     }
+    case Avertissement::ImageHorsDuMonde: {
+        const QString de = a.estJoueur ? u("du joueur") : u("de l'objet %1").arg(texteCite(a.objet));
+        return u("l'image %1 du matériau %2 (ligne %3 de %4, texture %5) est hors du dossier du monde "
+                 "(chemin absolu ou qui en sort) : le monde copié ailleurs ne la trouvera plus")
+            .arg(texteCite(a.autreFichier), texteCite(a.materiau), QString::number(a.ligne), texteCite(a.fichier),
+                 de);
+    }
     case Avertissement::SonAbsent:
         return u("le son du tir %1 est introuvable ou illisible : les tirs seront muets").arg(texteCite(a.fichier));
     }

@@ -5,14 +5,18 @@
 
 #include "chargeurcarte.h"
 #include "journal.h"
+#include "lecturefichier.h"
+#include "lectures.h"
 #include "monde.h"
 #include "objet.h"
 #include "personnage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +37,7 @@ Refus refusDe(const Objet &o, bool estJoueur, Refus::Genre genre, const QString 
     r.estJoueur = estJoueur;
     r.fichier = fichier;
     r.numeroErreur = numeroErreur;
+    r.pasOrdinaire = estFichierSpecial(fichier);
     return r;
 }
 
@@ -49,6 +54,7 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
     if (!o.getTextureChargee()) {
         Refus r = refusDe(o, estJoueur, Refus::Texture, o.getFichierTexture(), 2);
         r.fichierAbsent = fichierAbsent(r.fichier);
+        r.raison = o.getRaisonTexture();
         rapport.refus.append(r);
     }
     // What its material library gave it that it cannot use (its faces show white).
@@ -67,6 +73,8 @@ void refusDeLObjet(const Objet &o, bool estJoueur, RapportMonde &rapport)
             r.genre = Refus::ImageMateriau;
             r.fichier = m.bibliotheque.fichier;
             r.autreFichier = d.fichier;
+            r.pasOrdinaire = estFichierSpecial(d.fichier);
+            r.raison = d.raison;
             break;
         case DefautMateriau::MateriauInconnu:
             r.genre = Refus::MateriauInconnu;
@@ -113,12 +121,27 @@ void avertirTexture(const Objet &o, const QString &fichier, bool estJoueur, QLis
 }
 
 // 3b. What an object's material library gives that the drawing does not
-// show as written: an opacity below 1, a picture OpenGL gets rescaled.
+// show as written: an opacity below 1, a picture OpenGL gets rescaled; and a
+// picture named from outside the world's folder, which the world copied
+// elsewhere loses.
 void avertirMateriaux(const Objet &o, bool estJoueur, QList<Avertissement> &liste)
 {
     if (!o.getMateriaux())
         return;
     const MateriauxObjet &m = *o.getMateriaux();
+    for (const Materiau &materiau : m.bibliotheque.materiaux) {
+        if (materiau.image.isEmpty() || !horsDuMonde(materiau.image))
+            continue;
+        Avertissement a;
+        a.genre = Avertissement::ImageHorsDuMonde;
+        a.objet = o.getNomObjet();
+        a.estJoueur = estJoueur;
+        a.fichier = m.bibliotheque.fichier;
+        a.ligne = materiau.ligneImage;
+        a.materiau = materiau.nom;
+        a.autreFichier = materiau.image;
+        liste.append(a);
+    }
     for (const DefautMateriau &d : m.defauts) {
         if (d.genre != DefautMateriau::OpaciteIgnoree)
             continue;
@@ -224,10 +247,10 @@ QList<Avertissement> avertissementsPropres(const Monde &monde, const Objet &o)
     return liste;
 }
 
-// A whole check tells a rescaled picture, and a library's ignored opacity,
-// once, under the first object that uses it: the warnings of one object go
-// into the report but for a picture or a library line already told, which
-// are told from now on.
+// A whole check tells a rescaled picture, and a library's line (an ignored
+// opacity, a picture outside the world), once, under the first object that
+// uses it: the warnings of one object go into the report but for a picture
+// or a library line already told, which are told from now on.
 void garderAvertissements(const QList<Avertissement> &liste, const Objet &o, const QString &fichierTexture,
                           QSet<QString> &vues, RapportMonde &rapport)
 {
@@ -235,7 +258,7 @@ void garderAvertissements(const QList<Avertissement> &liste, const Objet &o, con
         QString cle;
         if (a.genre == Avertissement::ImageRedimensionnee)
             cle = a.fichier;
-        else if (a.genre == Avertissement::OpaciteIgnoree)
+        else if (a.genre == Avertissement::OpaciteIgnoree || a.genre == Avertissement::ImageHorsDuMonde)
             cle = a.fichier + QLatin1Char(':') + QString::number(a.ligne);
         if (!cle.isEmpty() && vues.contains(cle))
             continue;
@@ -261,7 +284,8 @@ void compterMateriaux(const Objet &o, QSet<QString> &bibliotheques, RapportMonde
 }
 
 // What the map loader did not take, from its records. A file it could not
-// read at all is not one: the report tells it as a map not read.
+// read at all is not one: the report tells it as a map not read. A file it
+// refused unread is one.
 void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
 {
     for (const RefusCarte &rc : carte.refus) {
@@ -280,6 +304,11 @@ void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
             break;
         case RefusCarte::LectureInterrompue:
             r.genre = Refus::LectureInterrompue;
+            break;
+        case RefusCarte::FichierRefuse:
+            r.genre = Refus::Carte;
+            r.fichier = rc.fichier.isEmpty() ? rapport.fichierCarte : rc.fichier;
+            r.pasOrdinaire = estFichierSpecial(r.fichier);
             break;
         case RefusCarte::FichierIllisible:
             continue;
@@ -315,6 +344,11 @@ int RapportMonde::nbObjetsRefuses() const
     return cles.size();
 }
 
+bool RapportMonde::carteRefusee() const
+{
+    return std::any_of(refus.cbegin(), refus.cend(), [](const Refus &r) { return r.genre == Refus::Carte; });
+}
+
 bool estPuissanceDeDeux(int n)
 {
     return n > 0 && (n & (n - 1)) == 0;
@@ -339,6 +373,14 @@ bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tail
 bool boiteDegeneree(Vecteur taille)
 {
     return !(taille.x > 0.0f) || !(taille.y > 0.0f) || !(taille.z > 0.0f);
+}
+
+bool horsDuMonde(const QString &chemin)
+{
+    if (QDir::isAbsolutePath(chemin))
+        return true;
+    const QString propre = QDir::cleanPath(chemin);
+    return propre == QLatin1String("..") || propre.startsWith(QLatin1String("../"));
 }
 
 bool vueVerticale(const Personnage &joueur)
@@ -451,14 +493,17 @@ void verifierFichiersVue(RapportMonde &rapport)
     // 1. The views' pictures, loaded as the views load them.
     for (const char *nom : regles::imagesVue) {
         const QString fichier = QLatin1String(nom);
-        QImage image;
-        if (QFileInfo(fichier).isDir() || !image.load(fichier, "PNG")) {
+        const ImageLue lue = lireImage(fichier, "PNG");
+        const QImage &image = lue.image;
+        if (image.isNull()) {
             journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
             Refus r;
             r.genre = Refus::ImageVue;
             r.fichier = fichier;
             r.numeroErreur = 2;
             r.fichierAbsent = fichierAbsent(fichier);
+            r.pasOrdinaire = estFichierSpecial(fichier);
+            r.raison = lue.raison;
             rapport.refus.append(r);
             continue;
         }

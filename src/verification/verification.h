@@ -30,17 +30,22 @@ struct Refus
         LectureInterrompue, // reading the map failed: the rest of the file is lost
         Materiaux,          // the object's material library was not loaded (its faces are white)
         ImageMateriau,      // a picture of its library was not loaded (that material's faces are white)
-        MateriauInconnu     // its mesh names a material its library lacks (those faces are white)
+        MateriauInconnu,    // its mesh names a material its library lacks (those faces are white)
+        Carte               // the map file itself is refused, unread: not a regular file, or too large
     };
     Genre genre = Mesh;
     QString objet;         // Mesh, Texture: the object's name ("Personnage" for the player)
     bool estJoueur = false;
-    QString fichier;       // Mesh, Texture, ImageVue, Materiaux: the file as the world names it;
+    QString fichier;       // Mesh, Texture, ImageVue, Materiaux, Carte: the file as the world names it;
                            // ImageMateriau: the library; MateriauInconnu: the mesh
     int numeroErreur = 0;  // the number of its log line: 1 to 5
     QString raison;        // BlocCarte: the end of the map's "Erreur 01 :" line;
                            // Mesh: why the loader refused the file;
-                           // ValeurCoupee, LectureInterrompue: the map loader's text
+                           // ValeurCoupee, LectureInterrompue: the map loader's text;
+                           // Carte: why the map is refused;
+                           // Texture, ImageVue, ImageMateriau: why the picture is refused when
+                           // that is more than "not a picture that can be read" (a file or a
+                           // picture too large), else empty
     int ligne = 0;         // Mesh: the line at fault, from 1 (0: the file as a whole);
                            // ImageMateriau: the library's map_Kd line; MateriauInconnu:
                            // the mesh's first usemtl line naming the material;
@@ -48,6 +53,8 @@ struct Refus
                            // map's line; LectureInterrompue: the first line not read
     QString cle;           // ValeurCoupee: the key whose value was cut
     bool fichierAbsent = false;  // Mesh (03), Texture, ImageVue, Materiaux, ImageMateriau: no such file
+    bool pasOrdinaire = false;   // the same: the file is there but is not a regular file (a pipe, a
+                                 // device, a socket), which no reader opens
     QString materiau;      // ImageMateriau, MateriauInconnu: the material's name
     QString autreFichier;  // ImageMateriau: the picture; MateriauInconnu: the library
 };
@@ -67,8 +74,11 @@ struct Avertissement
                                // largeur, hauteur: its size; objet: the first object using it
                                // (empty for a view picture)
         SonAbsent,             // fichier: the shot's sound cannot be played
-        OpaciteIgnoree         // objet: an object whose library gives a material (materiau) an
+        OpaciteIgnoree,        // objet: an object whose library gives a material (materiau) an
                                // opacity below 1, drawn opaque; fichier, ligne: the library's line
+        ImageHorsDuMonde       // objet: an object whose library gives a material (materiau) a picture
+                               // (autreFichier) by an absolute path or one leaving the world's folder:
+                               // the world copied elsewhere loses it; fichier, ligne: its map_Kd line
     };
     Genre genre = JoueurDansUneBoite;
     QString objet;
@@ -81,6 +91,7 @@ struct Avertissement
     int hauteur = 0;
     QString materiau;
     int ligne = 0;
+    QString autreFichier;
 };
 
 // What a check of a world found.
@@ -101,6 +112,8 @@ struct RapportMonde
 
     // The program can start on this world (it has a map and a player).
     bool jouable() const { return carteLue && joueurPresent; }
+    // The map file is there but refused, unread (a Refus of genre Carte).
+    bool carteRefusee() const;
     // The number of objects (the player included) the program will not draw.
     int nbObjetsRefuses() const;
 };
@@ -120,6 +133,9 @@ bool joueurDansLaBoite(const Personnage &joueur, const Objet &objet);
 bool sortDeLaZone(Vecteur coinMin, Vecteur coinMax, int tailleTerrainX, int tailleTerrainY);
 // A size that is zero or negative (or not a number) on at least one axis.
 bool boiteDegeneree(Vecteur taille);
+// A path, relative to the world's folder, that does not stay inside it: an
+// absolute one, or one that climbs above the folder ("../x.png").
+bool horsDuMonde(const QString &chemin);
 // The player's view starts straight up or down: no step forward or sideways
 // moves it until the mouse turns the view.
 bool vueVerticale(const Personnage &joueur);

@@ -56,6 +56,8 @@ struct DefautMateriau
     int ligne = 0;
     QString materiau;           // the material's name (empty for BibliothequeIllisible)
     bool fichierAbsent = false; // BibliothequeIllisible, ImageIllisible: no such file
+    QString raison;             // ImageIllisible: why, when it is more than "not a picture
+                                // that can be read" (a file or a picture too large); else empty
 };
 
 // What an object's faces show when its texture is a library: one picture
@@ -72,7 +74,8 @@ struct MateriauxObjet
     std::vector<int> imageDuMateriau;
     std::vector<DefautMateriau> defauts;
     // A file among the library and its pictures that changed while it was
-    // read, or was refused while written too recently (see
+    // read, or was refused while written too recently, or the library when
+    // it was written too recently and leaves faces white (see
     // Objet::fichierPeutEtreInacheve); empty when none.
     QString fichierInacheve;
     // The pictures read (relative to the world), to watch with the library.

@@ -100,6 +100,7 @@ std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
     copie->poserMesh(meshLu, numeroLecture);
     copie->textureStable = textureStable;
     copie->textureRecente = textureRecente;
+    copie->raisonTexture = raisonTexture;
     copie->textureChargee = textureChargee;
     copie->imageTexture = imageTexture;
     copie->imageTextureGL = imageTextureGL;
@@ -171,11 +172,12 @@ void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
     }
 }
 
-void Objet::poserTexture(const QImage &image, bool stable, bool recente)
+void Objet::poserTexture(const QImage &image, bool stable, bool recente, const QString &raison)
 {
     materiaux = nullptr;
     textureStable = stable;
     textureRecente = recente;
+    raisonTexture = image.isNull() ? raison : QString();
     textureChargee = !image.isNull();
     imageTexture = image;
     imageTextureGL = textureChargee ? imageAuFormatGL(image) : QImage();
@@ -253,5 +255,6 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(textureChargee, autre.textureChargee);
     std::swap(textureStable, autre.textureStable);
     std::swap(textureRecente, autre.textureRecente);
+    std::swap(raisonTexture, autre.raisonTexture);
     std::swap(materiaux, autre.materiaux);
 }

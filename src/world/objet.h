@@ -112,6 +112,9 @@ public:
     bool getTextureChargee() const { return textureChargee; }
     const QImage &getImageTexture() const { return imageTexture; }
     const QImage &getImageTextureGL() const { return imageTextureGL; }
+    // Why the picture was refused, beyond "not a picture that can be read"
+    // (see poserTexture); empty when loaded.
+    const QString &getRaisonTexture() const { return raisonTexture; }
 
     // Materials: what a library gave (null when the texture is a picture).
     const std::shared_ptr<const MateriauxObjet> &getMateriaux() const { return materiaux; }
@@ -140,9 +143,11 @@ public:
     // number; the error's number goes into the diagnostic.
     void poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numero);
     // What the loader read of fichierTexture: the picture (null when it
-    // could not be read), whether it did not change while it was read, and
-    // whether its date was within margeDatesMs of the read.
-    void poserTexture(const QImage &image, bool stable, bool recente);
+    // could not be read), whether it did not change while it was read,
+    // whether its date was within margeDatesMs of the read, and why it was
+    // refused when that is more than "not a picture that can be read" (a
+    // file or a picture too large).
+    void poserTexture(const QImage &image, bool stable, bool recente, const QString &raison = QString());
     // What the loader made of fichierTexture when it names a material library.
     void poserMateriaux(std::shared_ptr<const MateriauxObjet> lus);
     // Trades mesh and picture with another object (files, faces and
@@ -193,6 +198,7 @@ protected:
     bool textureChargee = false;
     bool textureStable = true;     // the picture did not change while it was read
     bool textureRecente = false;   // its date was within margeDatesMs of the read
+    QString raisonTexture;         // why the picture was refused (see poserTexture)
     std::shared_ptr<const MateriauxObjet> materiaux;
 };
 

@@ -12,8 +12,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +71,35 @@ QStringList lignesCommencantPar(const QStringList &lignes, const QString &debut)
     return r;
 }
 
+// What a file of a world is replaced with: a pipe no one writes to, a link
+// to /dev/zero (a device that never ends), the file made 2 GiB and a byte
+// long (a sparse file: nothing is written), a PNG of 20000 x 20000 pixels
+// (one colour, 1 bit a pixel: a few kilobytes on disk).
+bool remplacer(const QString &chemin, const QString &genre)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    if (genre == QLatin1String("creux"))
+        return QFile::resize(chemin, (qint64(1) << 31) + 1);
+    QFile::remove(chemin);
+    if (genre == QLatin1String("tube"))
+        return ::mkfifo(nom.constData(), 0600) == 0;
+    if (genre == QLatin1String("zero"))
+        return QFile::link(QStringLiteral("/dev/zero"), chemin);
+    QImage geante(20000, 20000, QImage::Format_Mono);
+    geante.fill(0);
+    return geante.save(chemin, "PNG");
+}
+
+// The largest resident memory of the programs this test has run and seen
+// end, in kB.
+long memoireMaxDesProgrammes()
+{
+    struct rusage usage;
+    return getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : -1;
+}
+
+const QString pasOrdinaire = QString::fromUtf8("pas un fichier ordinaire (tube, périphérique ou socket)");
+
 } // namespace
 
 class TestVerifier : public QObject
@@ -85,6 +118,10 @@ private slots:
     void avertissements_data();
     void avertissements();
     void valeurTropLongue();
+    void fichierRefuse_data();
+    void fichierRefuse();
+    void imageHorsDuMonde_data();
+    void imageHorsDuMonde();
 };
 
 void TestVerifier::mondePropre_data()
@@ -347,6 +384,141 @@ void TestVerifier::valeurTropLongue()
     QCOMPARE(lignesCommencantPar(p.lignesErreurs(), QStringLiteral("----->ERREUR 01 ")),
              QStringList(QString::fromUtf8("----->ERREUR 01 ; Valeur trop longue, coupée à 16777216 octets : "
                                            "\"posX\" ")));
+}
+
+void TestVerifier::fichierRefuse_data()
+{
+    QTest::addColumn<QString>("fixture");  // laid over the clean world
+    QTest::addColumn<QString>("fichier");  // the file replaced
+    QTest::addColumn<QString>("genre");    // with what (see remplacer)
+    QTest::addColumn<QString>("ligne");    // the refusal
+    QTest::addColumn<QString>("journal");  // the start of its log line
+
+    const QString caisse = QString::fromUtf8("Refusé : objet \"caisse\", ");
+    const QString erreur02 = QStringLiteral("----->ERREUR 02 ; Chargement texture  \"caisse\"  = FAILED ");
+    const QString mesh = caisse + QString::fromUtf8("mesh \"meshes/caisse.obj\" non chargé (ERREUR 03 : %1)").arg(pasOrdinaire);
+    const QString erreur03 = QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"meshes/caisse.obj\"  : FAILED ");
+    QTest::newRow("mesh : tube") << QString() << "meshes/caisse.obj" << "tube" << mesh << erreur03;
+    QTest::newRow("mesh : lien vers /dev/zero") << QString() << "meshes/caisse.obj" << "zero" << mesh << erreur03;
+    const QString texture =
+        caisse + QString::fromUtf8("texture \"textures/caisse.png\" non chargée (ERREUR 02 : %1)").arg(pasOrdinaire);
+    QTest::newRow("texture : tube") << QString() << "textures/caisse.png" << "tube" << texture << erreur02;
+    QTest::newRow("texture : lien vers /dev/zero") << QString() << "textures/caisse.png" << "zero" << texture
+                                                   << erreur02;
+    QTest::newRow("texture : 20000 x 20000 pixels")
+        << QString() << "textures/caisse.png" << "geante"
+        << caisse + QString::fromUtf8("texture \"textures/caisse.png\" non chargée (ERREUR 02 : image de 20000 x "
+                                      "20000 pixels, plus de 8192 de côté)")
+        << erreur02;
+    const QString bibliotheque =
+        QString::fromUtf8("Refusé : objet \"maison\", matériaux \"materiaux/maison.mtl\" non chargés (ERREUR 02 : "
+                          "%1) : ses faces sont blanches")
+            .arg(pasOrdinaire);
+    const QString erreurBibliotheque =
+        QString::fromUtf8("----->ERREUR 02 ; Chargement matériaux  \"maison\" \"materiaux/maison.mtl\"  = FAILED ");
+    QTest::newRow("bibliotheque : tube") << "materiaux" << "materiaux/maison.mtl" << "tube" << bibliotheque
+                                         << erreurBibliotheque;
+    QTest::newRow("bibliotheque : lien vers /dev/zero") << "materiaux" << "materiaux/maison.mtl" << "zero"
+                                                        << bibliotheque << erreurBibliotheque;
+    QTest::newRow("image d'un materiau : tube")
+        << "materiaux" << "materiaux/textures/mur.png" << "tube"
+        << QString::fromUtf8("Refusé : objet \"maison\", ligne 13 de \"materiaux/maison.mtl\" : image "
+                             "\"materiaux/textures/mur.png\" du matériau \"Mur\" non chargée (ERREUR 02 : %1) : "
+                             "ses faces sont blanches")
+               .arg(pasOrdinaire)
+        << QString::fromUtf8("----->ERREUR 02 ; Chargement texture  \"maison\" \"materiaux/textures/mur.png\" "
+                             "du matériau \"Mur\"  = FAILED ");
+    const QString vue = QString::fromUtf8("Refusé : image de la vue \"pics/floor.png\" non chargée (ERREUR 02 : %1)")
+                            .arg(pasOrdinaire);
+    const QString erreurVue = QStringLiteral("----->ERREUR 02 ; Chargement textureGun = FAILED ");
+    QTest::newRow("image de la vue : tube") << QString() << "pics/floor.png" << "tube" << vue << erreurVue;
+    QTest::newRow("image de la vue : lien vers /dev/zero") << QString() << "pics/floor.png" << "zero" << vue
+                                                           << erreurVue;
+    QTest::newRow("carte : tube")
+        << QString() << "listeObjetsMap.txt" << "tube"
+        << QString::fromUtf8("Refusé : carte \"listeObjetsMap.txt\" non lue (ERREUR 01 : %1)").arg(pasOrdinaire)
+        << QString::fromUtf8("----->ERREUR 01 ; Chargement du fichier map : FAILED, %1 ").arg(pasOrdinaire);
+    QTest::newRow("carte : plus de 2 Gio")
+        << QString() << "listeObjetsMap.txt" << "creux"
+        << QString::fromUtf8("Refusé : carte \"listeObjetsMap.txt\" non lue (ERREUR 01 : fichier de plus de "
+                             "134217728 octets)")
+        << QString::fromUtf8("----->ERREUR 01 ; Chargement du fichier map : FAILED, fichier de plus de 134217728 "
+                             "octets ");
+}
+
+// A file of the world that is not a regular file, or that would take
+// gigabytes once read, is refused at once, and the check ends with its
+// refusal, never reading it: no wait on a pipe, no end sought in a device,
+// no picture of 20000 x 20000 decoded (the program stays under 300 MB).
+void TestVerifier::fichierRefuse()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, fichier);
+    QFETCH(QString, genre);
+    QFETCH(QString, ligne);
+    QFETCH(QString, journal);
+    MondeDuTest monde(fixture);
+    QVERIFY(remplacer(monde.chemin() + QLatin1Char('/') + fichier, genre));
+
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY2(p.finiNormalement(), "le programme ne s'est pas terminé");
+    QCOMPARE(p.code(), 3);
+    const QStringList sortie = p.lignesSortie();
+    QVERIFY2(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")).contains(ligne), p.sortie.constData());
+    QVERIFY2(p.lignesErreurs().contains(journal), p.erreurs.constData());
+    QVERIFY(sortie.at(sortie.size() - 2).endsWith(QStringLiteral("(statut 3)")));
+    if (fichier == QLatin1String("listeObjetsMap.txt"))
+        QCOMPARE(sortie.at(1), QString::fromUtf8("Carte : \"listeObjetsMap.txt\" refusée"));
+    const long memoire = memoireMaxDesProgrammes();
+    QVERIFY2(memoire > 0 && memoire < 300 * 1024, qPrintable(QStringLiteral("%1 kB").arg(memoire)));
+}
+
+void TestVerifier::imageHorsDuMonde_data()
+{
+    QTest::addColumn<QString>("image");     // the map_Kd line's picture ("%1": the folder holding the world)
+    QTest::addColumn<bool>("avertissement");
+    QTest::addColumn<QString>("cheminLu");  // the picture as the world names it
+    QTest::newRow("chemin absolu") << "%1/dehors.png" << true << "%1/dehors.png";
+    QTest::newRow("sort du dossier du monde") << "../../dehors.png" << true << "../dehors.png";
+    QTest::newRow("remonte sans sortir") << "../textures/caisse.png" << false << "textures/caisse.png";
+}
+
+// A material's picture named by an absolute path, or by one that leaves the
+// world's folder, loads, but the world copied elsewhere loses it: a warning.
+void TestVerifier::imageHorsDuMonde()
+{
+    QFETCH(QString, image);
+    QFETCH(bool, avertissement);
+    QFETCH(QString, cheminLu);
+    QTemporaryDir racine;
+    image.replace(QLatin1String("%1"), racine.path());
+    cheminLu.replace(QLatin1String("%1"), racine.path());
+    const QString dossier = racine.filePath(QStringLiteral("monde"));
+    copierDossier(fixtureMonde(QStringLiteral("propre")), dossier);
+    QVERIFY(QFile::copy(dossier + QStringLiteral("/textures/caisse.png"), racine.filePath(QStringLiteral("dehors.png"))));
+    const QString carte = dossier + QStringLiteral("/listeObjetsMap.txt");
+    QFile fichier(carte);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QByteArray texte = fichier.readAll();
+    fichier.close();
+    texte.replace("fichierTexture=textures/caisse.png", "fichierTexture=materiaux/caisse.mtl");
+    outils::ecrire(carte, texte);
+    outils::ecrire(dossier + QStringLiteral("/materiaux/caisse.mtl"),
+                   "newmtl peint\nmap_Kd " + image.toUtf8() + '\n');
+
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), dossier}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 0);
+    const QStringList sortie = p.lignesSortie();
+    QCOMPARE(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")), QStringList());
+    const QStringList attendus =
+        avertissement ? QStringList(QString::fromUtf8("Avertissement : l'image \"%1\" du matériau \"peint\" (ligne 2 "
+                                                      "de \"materiaux/caisse.mtl\", texture de l'objet \"caisse\") est "
+                                                      "hors du dossier du monde (chemin absolu ou qui en sort) : le "
+                                                      "monde copié ailleurs ne la trouvera plus")
+                                        .arg(cheminLu))
+                      : QStringList();
+    QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), attendus);
 }
 
 QTEST_GUILESS_MAIN(TestVerifier)

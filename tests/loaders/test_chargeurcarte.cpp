@@ -76,13 +76,41 @@ QByteArray blocObjet(const QByteArray &nom, const QByteArray &posX = "0")
 QString decrire(const RefusCarte &r)
 {
     static const char *const genres[] = {"NombreParametres", "NombreMaximum", "ValeurCoupee",
-                                         "LectureInterrompue", "FichierIllisible"};
+                                         "LectureInterrompue", "FichierIllisible", "FichierRefuse"};
     QString d = QStringLiteral("%1, erreur %2, ligne %3")
                     .arg(QLatin1String(genres[r.genre]), QString::number(r.numeroErreur), QString::number(r.ligne));
     if (!r.cle.isEmpty())
         d += QStringLiteral(", cle \"%1\"").arg(r.cle);
     return d + QStringLiteral(" : ") + r.texte;
 }
+
+// A source that gives a text and then comment bytes without end, as a
+// device does (/dev/zero never ends either).
+class SourceSansFin : public QIODevice
+{
+public:
+    explicit SourceSansFin(QByteArray texte) : debut(std::move(texte))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 lus = 0;
+
+protected:
+    qint64 readData(char *donnees, qint64 maximum) override
+    {
+        const qint64 duTexte = std::clamp<qint64>(debut.size() - lus, 0, maximum);
+        if (duTexte > 0)
+            std::memcpy(donnees, debut.constData() + lus, static_cast<std::size_t>(duTexte));
+        std::memset(donnees + duTexte, '#', static_cast<std::size_t>(maximum - duTexte));
+        lus += maximum;
+        return maximum;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray debut;
+};
 
 QStringList noms(const Carte &c)
 {
@@ -200,6 +228,7 @@ private slots:
     void refusNotes_data();
     void refusNotes();
     void plusDeCinquanteObjets();
+    void sourceSansFin();
     void tailleTerrainAbsente_data();
     void tailleTerrainAbsente();
 
@@ -794,6 +823,27 @@ void TestChargeurCarte::refusNotes()
     QCOMPARE(erreurs.size(), lue.carte.refus.size());
     for (int i = 0; i < erreurs.size(); ++i)
         QVERIFY2(erreurs.at(i).contains(lue.carte.refus.at(i).texte), qPrintable(erreurs.at(i)));
+}
+
+// The map's text is kept whole for the writer: a source that gives more
+// than the largest map is read no further, and refused as a whole, the world
+// its start gave with it.
+void TestChargeurCarte::sourceSansFin()
+{
+    SourceSansFin source(texteExemple());
+    CaptureJournal capture;
+    CarteLue lue(lireCarte(source));
+    QCOMPARE(source.lus, Carte::tailleMax + 1);
+    QVERIFY(!lue.carte.fichierOuvert);
+    QCOMPARE(lue.carte.monde.nbObjets(), 0);
+    QVERIFY(!lue.carte.monde.joueur);
+    QVERIFY(lue.carte.monde.texteCarte.isEmpty());
+    QCOMPARE(lue.carte.refus.size(), 1);
+    QCOMPARE(decrire(lue.carte.refus.first()),
+             QStringLiteral("FichierRefuse, erreur 1, ligne 0 : fichier de plus de 134217728 octets"));
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR 01 ")),
+             QStringList(QStringLiteral("----->ERREUR 01 ; Chargement du fichier map : FAILED, fichier de plus de "
+                                        "134217728 octets ")));
 }
 
 void TestChargeurCarte::plusDeCinquanteObjets()

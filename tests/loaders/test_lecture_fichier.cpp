@@ -6,10 +6,13 @@
 #include "outils.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +50,8 @@ private slots:
     void etatDouteux_data();
     void etatDouteux();
     void memeTrancheDeDates();
+    void seulementLesFichiersOrdinaires_data();
+    void seulementLesFichiersOrdinaires();
 };
 
 void TestLectureFichier::changeEntreOuvertureEtLecture_data()
@@ -165,6 +170,64 @@ void TestLectureFichier::memeTrancheDeDates()
     QVERIFY(!fichierInchange(avant, chemin));
     // Without a digest, a state this fresh is never taken as unchanged.
     QVERIFY(!fichierInchange(sansCondense, chemin));
+}
+
+void TestLectureFichier::seulementLesFichiersOrdinaires_data()
+{
+    QTest::addColumn<QString>("genre");       // what is at the path read
+    QTest::addColumn<qint64>("tailleMax");
+    QTest::addColumn<int>("empechement");     // Empechement
+    QTest::addColumn<int>("octetsLus");
+
+    const int aucun = int(Empechement::Aucun);
+    const int pasOrdinaire = int(Empechement::PasOrdinaire);
+    QTest::newRow("fichier") << "fichier" << tailleSansLimite << aucun << 100;
+    QTest::newRow("lien vers un fichier") << "lien" << tailleSansLimite << aucun << 100;
+    QTest::newRow("fichier de la taille la plus grande") << "fichier" << qint64(100) << aucun << 100;
+    QTest::newRow("fichier plus grand que la limite") << "fichier" << qint64(99) << int(Empechement::TropGrand) << 0;
+    QTest::newRow("tube sans écrivain") << "tube" << tailleSansLimite << pasOrdinaire << 0;
+    QTest::newRow("lien vers un tube") << "lien vers un tube" << tailleSansLimite << pasOrdinaire << 0;
+    QTest::newRow("lien vers /dev/zero") << "/dev/zero" << tailleSansLimite << pasOrdinaire << 0;
+    QTest::newRow("/dev/null") << "/dev/null" << tailleSansLimite << pasOrdinaire << 0;
+    QTest::newRow("dossier") << "dossier" << tailleSansLimite << int(Empechement::Illisible) << 0;
+    QTest::newRow("absent") << "absent" << tailleSansLimite << int(Empechement::Illisible) << 0;
+}
+
+// Only a regular file (or a link to one) is read, and never one larger than
+// the reader takes; anything else is refused at once, without waiting on it:
+// a pipe nobody writes to, a device that never ends. The state of such a
+// file is taken without reading it either.
+void TestLectureFichier::seulementLesFichiersOrdinaires()
+{
+    QFETCH(QString, genre);
+    QFETCH(qint64, tailleMax);
+    QFETCH(int, empechement);
+    QFETCH(int, octetsLus);
+    QTemporaryDir dossier;
+    const QString fichier = outils::ecrire(dossier.filePath(QStringLiteral("f.bin")), QByteArray(100, 'a'));
+    const QString tube = dossier.filePath(QStringLiteral("tube"));
+    QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    QString chemin = dossier.filePath(QStringLiteral("lu"));
+    if (genre == QLatin1String("fichier"))
+        chemin = fichier;
+    else if (genre == QLatin1String("tube"))
+        chemin = tube;
+    else if (genre == QLatin1String("dossier"))
+        QVERIFY(QDir().mkpath(chemin));
+    else if (genre == QLatin1String("lien"))
+        QVERIFY(QFile::link(fichier, chemin));
+    else if (genre == QLatin1String("lien vers un tube"))
+        QVERIFY(QFile::link(tube, chemin));
+    else if (genre.startsWith(QLatin1Char('/')))
+        QVERIFY(QFile::link(genre, chemin));
+
+    const FichierLu lu = lireFichier(chemin, {}, tailleMax);
+    QCOMPARE(int(lu.empechement), empechement);
+    QCOMPARE(lu.ouvert, empechement == int(Empechement::Aucun));
+    QCOMPARE(int(lu.taille), octetsLus);
+    QCOMPARE(estFichierSpecial(chemin), empechement == int(Empechement::PasOrdinaire));
+    const EtatFichier etat = etatFichier(chemin, Condense::SiDouteux);
+    QCOMPARE(etat.existe, genre != QLatin1String("absent"));
 }
 
 QTEST_MAIN(TestLectureFichier)

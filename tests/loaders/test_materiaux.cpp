@@ -9,7 +9,10 @@
 #include "objet.h"
 #include "outils.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QImage>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -76,6 +79,8 @@ private slots:
     void exportes_data();
     void exportes();
     void pngInchange();
+    void bibliothequeEnCoursDEcriture_data();
+    void bibliothequeEnCoursDEcriture();
 };
 
 // ---------------------------------------------------------------------------
@@ -102,6 +107,8 @@ void TestMateriaux::statements_data()
     QTest::newRow("options avant le nom") << "."
         << QByteArray("newmtl m\nmap_Kd -s 1 2 1 -o 0.5 0 -bm 0.3 -clamp on -blendu off -mm 0 1 -texres 512 b.png\n")
         << "m@1|1 1 1|b.png:2|1:0";
+    QTest::newRow("option -colorspace et son nom") << "."
+        << QByteArray("newmtl m\nmap_Kd -colorspace sRGB -s 1 1 1 b.png\n") << "m@1|1 1 1|b.png:2|1:0";
     QTest::newRow("option -s d'un seul nombre") << "." << QByteArray("newmtl m\nmap_Kd -s 2 b.png\n")
         << "m@1|1 1 1|b.png:2|1:0";
     QTest::newRow("un nom qui est un nombre") << "." << QByteArray("newmtl m\nmap_Kd -s 1 1 1 7\n")
@@ -295,6 +302,61 @@ void TestMateriaux::pngInchange()
     QCOMPARE(png.imageDuMateriau(0), 0);
     QCOMPARE(png.getPlagesMateriaux().size(), std::size_t(3));
     QVERIFY(!jpeg.getTextureChargee());
+}
+
+void TestMateriaux::bibliothequeEnCoursDEcriture_data()
+{
+    QTest::addColumn<QByteArray>("bibliotheque");
+    QTest::addColumn<qint64>("ageMs");          // how long ago the library was written
+    QTest::addColumn<bool>("peutEtreInachevee");
+
+    const QByteArray complete = "newmtl peint\nmap_Kd rouge.png\n";
+    QTest::newRow("complète, écrite à l'instant") << complete << qint64(0) << false;
+    QTest::newRow("coupée dans le nom du matériau, à l'instant") << QByteArray("newmtl pei") << qint64(0) << true;
+    QTest::newRow("coupée dans le nom de l'image, à l'instant") << QByteArray("newmtl peint\nmap_Kd rou")
+                                                                << qint64(0) << true;
+    QTest::newRow("vidée, à l'instant") << QByteArray() << qint64(0) << true;
+    QTest::newRow("coupée, écrite il y a 10 s") << QByteArray("newmtl pei") << qint64(-10000) << false;
+}
+
+// A library written too recently to be known finished, that leaves faces
+// white, may be a library caught in the middle of a save: the object says
+// so, and a reload is then put off as for a mesh refused in that margin.
+// Once the library is old enough, what it gives is taken, white faces and
+// all.
+void TestMateriaux::bibliothequeEnCoursDEcriture()
+{
+    QFETCH(QByteArray, bibliotheque);
+    QFETCH(qint64, ageMs);
+    QFETCH(bool, peutEtreInachevee);
+    QTemporaryDir dossier;
+    const QString ancien = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dossier.path()));
+    const auto revenir = qScopeGuard([&] { QDir::setCurrent(ancien); });
+    const QDateTime ilYaLongtemps = QDateTime::currentDateTime().addSecs(-60);
+    const auto dater = [](const QString &chemin, const QDateTime &date) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadWrite) && f.setFileTime(date, QFileDevice::FileModificationTime);
+    };
+    outils::ecrire(QStringLiteral("m.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl peint\nf 1 2 3\n");
+    QVERIFY(dater(QStringLiteral("m.obj"), ilYaLongtemps));
+    QImage rouge(4, 4, QImage::Format_RGB32);
+    rouge.fill(Qt::red);
+    QVERIFY(rouge.save(QStringLiteral("rouge.png")));
+    QVERIFY(dater(QStringLiteral("rouge.png"), ilYaLongtemps));
+    outils::ecrire(QStringLiteral("m.mtl"), bibliotheque);
+    QVERIFY(dater(QStringLiteral("m.mtl"), QDateTime::currentDateTime().addMSecs(ageMs)));
+
+    FicheObjet fiche;
+    fiche.nomObjet = QStringLiteral("objet");
+    fiche.fichierMesh = QStringLiteral("m.obj");
+    fiche.fichierTexture = QStringLiteral("m.mtl");
+    Objet objet(fiche);
+    CaptureJournal capture;
+    chargerFichiers(objet);
+
+    QVERIFY(objet.getMeshCharge());
+    QCOMPARE(objet.fichierPeutEtreInacheve(), peutEtreInachevee ? QStringLiteral("m.mtl") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestMateriaux)

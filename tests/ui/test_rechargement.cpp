@@ -3,6 +3,7 @@
 // leave neither memory nor GL names behind.
 #include "../render/test_outilsrendu.h"
 #include "capturejournal.h"
+#include "chargeurcarte.h"
 #include "fenetretest.h"
 #include "outils.h"
 
@@ -22,6 +23,7 @@
 
 #include <GL/gl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -529,6 +531,10 @@ void TestRechargement::echecGardeLeMonde_data()
                 << "supprimee" << comment << "introuvable ou illisible" << tampons;
             QTest::addRow("bloc joueur retire, %s, %s", comment, dessin)
                 << "sans joueur" << comment << "aucun bloc joueur" << tampons;
+            QTest::addRow("carte remplacee par un tube, %s, %s", comment, dessin)
+                << "tube" << comment << "pas un fichier ordinaire" << tampons;
+            QTest::addRow("carte trop grande, %s, %s", comment, dessin)
+                << "trop grande" << comment << "fichier de plus de 134217728 octets" << tampons;
         }
     }
 }
@@ -549,8 +555,14 @@ void TestRechargement::echecGardeLeMonde()
         objets << f->getObjet(i);
     Personnage *joueur = f->getJoueur();
 
+    // The map file refused unread: a pipe no one writes to, or the map with
+    // nothing (a sparse end) up to a byte past the largest map read.
     if (cas == QLatin1String("supprimee"))
         QVERIFY(QFile::remove(cheminCarte(f)));
+    else if (cas == QLatin1String("tube"))
+        QVERIFY(QFile::remove(cheminCarte(f)) && ::mkfifo(QFile::encodeName(cheminCarte(f)).constData(), 0600) == 0);
+    else if (cas == QLatin1String("trop grande"))
+        QVERIFY(QFile::resize(cheminCarte(f), Carte::tailleMax + 1));
     else
         outils::ecrire(cheminCarte(f), carteBonne.left(carteBonne.indexOf("!FinObjet\nisVisible=1") + 10));
     recharger(f, capture, comment, false);
@@ -578,6 +590,7 @@ void TestRechargement::echecGardeLeMonde()
     QVERIFY(barre->currentMessage().contains(QStringLiteral("Le monde en cours est conservé")));
 
     // Once the map is back, the world is read again and the message goes.
+    QFile::remove(cheminCarte(f));
     outils::ecrire(cheminCarte(f), carteBonne);
     recharger(f, capture, comment);
     QVERIFY(!barre->currentMessage().contains(message));
