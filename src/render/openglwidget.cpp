@@ -482,7 +482,8 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
     dessinerSol();
     dessinerObjets(etat);
     if (modeEdition)
-        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue);
+        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue,
+                              traitsEdition);
     if (typeVue == 1)
         dessinerMarqueurJoueur(etat);
     if (typeVue == 0)

@@ -1,6 +1,7 @@
 #ifndef VORLANE_OPENGLWIDGET_H
 #define VORLANE_OPENGLWIDGET_H
 
+#include "dessinedition.h"
 #include "dessinobjet.h"
 #include "monde.h"
 #include "objet.h"
@@ -276,6 +277,7 @@ private:
     void terminerGlissement();
     bool modeEdition = false;
     int selection = -1;
+    TraitsEdition traitsEdition;  // the wireframes' arrays, kept between frames
     CameraVue derniereCamera;
     bool cameraNotee = false;
     bool clicEnCours = false;
