@@ -1,15 +1,16 @@
 // The program's own frame-rate line on the sample world.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24"
-//       bench_fps [--dossier D] [--secondes N]
+//       bench_fps [--dossier D] [--secondes N] [--direct] [--edition]
 //
 // Builds the real main window on the sample world (default: the source
 // tree's monde/), shows it and lets its own timers run for N seconds
 // (default 62); every report the window writes in labelValeurFPS is read
 // as it is written, and the distribution of the reports is printed.
 // --direct draws the objects vertex by vertex instead of through display
-// lists. The first report, which
-// covers the start, is shown apart.
+// lists; --edition plays the whole run in edit mode (every collision box
+// drawn over both views). The first report, which covers the start, is
+// shown apart.
 #include "demarrage.h"
 #include "mainwindow.h"
 #include "mondestress.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     QString dossier = mondestress::dossierMondeExemple();
     int secondes = 62;
     bool direct = false;
+    bool edition = false;
     const QStringList args = application.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dossier") && i + 1 < args.size())
@@ -43,8 +45,10 @@ int main(int argc, char **argv)
             secondes = qMax(2, args[++i].toInt());
         else if (args[i] == QLatin1String("--direct"))
             direct = true;
+        else if (args[i] == QLatin1String("--edition"))
+            edition = true;
         else {
-            std::fprintf(stderr, "usage: bench_fps [--dossier D] [--secondes N] [--direct]\n");
+            std::fprintf(stderr, "usage: bench_fps [--dossier D] [--secondes N] [--direct] [--edition]\n");
             return 2;
         }
     }
@@ -63,6 +67,8 @@ int main(int argc, char **argv)
         return 1;
     }
     fenetre.show();
+    if (edition)
+        fenetre.setModeEdition(true);
 
     // Each report is read right after the window wrote it: this connection
     // to the report timer comes after the window's own.
@@ -95,9 +101,9 @@ int main(int argc, char **argv)
         serie = parfait ? serie + 1 : 0;
         plusLongueSerie = qMax(plusLongueSerie, serie);
     }
-    std::printf("bench_fps: %s, %d s with the window's own timers, objects drawn %s; load average "
+    std::printf("bench_fps: %s, %d s with the window's own timers%s, objects drawn %s; load average "
                 "before %s, after %s\n",
-                qPrintable(dossier), secondes,
+                qPrintable(dossier), secondes, edition ? " in edit mode" : "",
                 !deuxModes ? "vertex by vertex (no other way)"
                            : direct ? "vertex by vertex (--direct)" : "compiled once (the program's way)",
                 chargeAvant.constData(), chargeMachine().constData());

@@ -2,6 +2,7 @@
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24"
 //       bench_frame [--dossier D] [--tours N] [--ticks N] [--echauffement N] [--materiaux]
+//                   [--edition]
 //
 // Builds the real main window on the stress world (written to D first when
 // D has no map; default monde_stress in the benchmarks' build folder), shows
@@ -14,7 +15,8 @@
 // each of `ticks` ticks (default 60) after `echauffement` unmeasured ticks
 // (default 10). Each tick is timed alone and together with the events
 // handled right after it (where a window built on QOpenGLWidget is put on
-// screen).
+// screen). --edition measures the ticks in edit mode (every collision box
+// drawn over both views).
 #include "demarrage.h"
 #include "mainwindow.h"
 #include "mondestress.h"
@@ -96,6 +98,7 @@ int main(int argc, char **argv)
     int ticks = 60;
     int echauffement = 10;
     mondestress::Options options;
+    bool edition = false;
     const QStringList args = application.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--dossier") && i + 1 < args.size())
@@ -110,9 +113,11 @@ int main(int argc, char **argv)
             options.materiaux = true;
             if (dossier == QLatin1String(VORLANE_BENCH_DIR "/monde_stress"))
                 dossier = QStringLiteral(VORLANE_BENCH_DIR "/monde_stress_materiaux");
+        } else if (args[i] == QLatin1String("--edition")) {
+            edition = true;
         } else {
             std::fprintf(stderr, "usage: bench_frame [--dossier D] [--tours N] [--ticks N] [--echauffement N] "
-                                 "[--materiaux]\n");
+                                 "[--materiaux] [--edition]\n");
             return 2;
         }
     }
@@ -129,6 +134,8 @@ int main(int argc, char **argv)
         return 1;
     }
     fenetre.show();
+    if (edition)
+        fenetre.setModeEdition(true);
     const double limite = mur() + 60;
     while ((fenetre.getVuePrincipale()->getCompteurImages() == 0 ||
             fenetre.getMinicarte()->getCompteurImages() == 0) &&
@@ -153,9 +160,9 @@ int main(int argc, char **argv)
         for (int n : o->getNbSommetsFace())
             triangles += n == 3 ? 1 : n == 4 ? 2 : 0;
     }
-    std::printf("bench_frame: %s, %d objects (%d drawn), %lld triangles per view and frame; "
+    std::printf("bench_frame: %s%s, %d objects (%d drawn), %lld triangles per view and frame; "
                 "GL renderer %s; load average %s\n",
-                qPrintable(dossier), fenetre.getNbObjets(), dessines, triangles,
+                qPrintable(dossier), edition ? " in edit mode" : "", fenetre.getNbObjets(), dessines, triangles,
                 rendu.constData(),
                 chargeMachine().constData());
 

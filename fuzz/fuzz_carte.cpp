@@ -108,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Carte carte = analyserCarte(texte);
     if (!carte.fichierOuvert)
         echec("text in memory reported as not opened");
-    if (carte.monde.nbObjets() < 0 || carte.monde.nbObjets() > Carte::nbObjetsMax)
+    if (carte.monde.nbObjets() < 0)
         echec("nbObjets out of its range");
-    for (int i = 0; i < Carte::nbObjetsMax; ++i) {
+    for (int i = 0; i <= carte.monde.nbObjets(); ++i) {
         const Objet *o = carte.monde.objet(i);
         if ((i < carte.monde.nbObjets()) != (o != nullptr))
             echec("objets does not hold exactly nbObjets entries");

@@ -1136,7 +1136,7 @@ ENTETE = """\
 # garde la valeur du bloc précédent (mais le compte ne serait plus bon).
 #
 # Le PREMIER objet est toujours le projectile de l'arme : l'arme le montre,
-# le déplace et le cache. Au plus 50 objets.
+# le déplace et le cache. Le nombre d'objets n'a pas de limite.
 #
 # isTextureUVmap=1 : coordonnées de texture lues dans le mesh (lignes vt) ;
 # isTextureUVmap=0 : la texture est répétée repeatTextX x repeatTextY fois

@@ -121,13 +121,6 @@ private:
     FicheJoueur apres;
 };
 
-const QString texteLimite()
-{
-    static_assert(regles::nbObjetsMax == 50, "the text names the limit");
-    return QStringLiteral("Le monde compte déjà 50 objets, le plus qu'une carte puisse tenir : "
-                          "aucun objet ne peut être ajouté.");
-}
-
 } // namespace
 
 Edition::Edition(Monde &monde, Lectures &lectures, QObject *parent)
@@ -271,8 +264,6 @@ QString Edition::dupliquer(int indice)
     const QString erreur = verifierIndice(indice);
     if (!erreur.isEmpty())
         return erreur;
-    if (monde_.nbObjets() >= regles::nbObjetsMax)
-        return texteLimite();
     const Objet &source = *monde_.objet(indice);
     std::unique_ptr<Objet> copie = source.copier(nomLibre(source.getFiche().nomObjet));
     pile_->push(new CommandeInsertion(*this, monde_.nbObjets(), std::move(copie),
@@ -295,8 +286,6 @@ QString Edition::supprimer(int indice)
 
 QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTexture)
 {
-    if (monde_.nbObjets() >= regles::nbObjetsMax)
-        return texteLimite();
     if (!monde_.joueur)
         return QStringLiteral("Le monde n'a pas de joueur : aucun objet ne peut être placé devant lui.");
     // 1. The files, read as a UV-mapped object first, as a plain one when

@@ -123,9 +123,10 @@ void Jeu::cycle()
     compteurCycles = compteurCycles + 1;
     // 1.
     Personnage &joueur = *monde_.joueur;
-    std::array<Objet *, regles::nbObjetsMax> objets = monde_.liste();
-    joueur.deplacer(objets.data(), monde_.nbObjets(), monde_.tailleTerrainX, monde_.tailleTerrainY);
-    const bool armeUtilisee = !modeEdition && joueur.gererArme(objets.data(), monde_.nbObjets());
+    monde_.liste(objetsDuCycle);
+    const int nbObjets = static_cast<int>(objetsDuCycle.size());
+    joueur.deplacer(objetsDuCycle.data(), nbObjets, monde_.tailleTerrainX, monde_.tailleTerrainY);
+    const bool armeUtilisee = !modeEdition && joueur.gererArme(objetsDuCycle.data(), nbObjets);
     // 2.
     emit cycleJoue(armeUtilisee);
 }

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -124,6 +125,9 @@ private:
     bool modeEdition = false;
     GardeRechargement gardeRechargement;
     int compteurCycles = 0;
+    // The world's objects as the tick hands them to the player, kept from
+    // one tick to the next so that a tick allocates nothing.
+    std::vector<Objet *> objetsDuCycle;
     // The player's block as the map gave it at the last load (or as a save
     // wrote it): a reload keeps the player where it stands and looks
     // unless the block changed.

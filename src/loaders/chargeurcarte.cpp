@@ -31,8 +31,6 @@ static_assert(Carte::longueurValeurMax == reglescarte::longueurValeurMax, "one l
 
 // Why the loader refuses something, as its log line and its record say it.
 const char *const texteNombreParametres = "nombre parametre incorrect";
-static_assert(Carte::nbObjetsMax == 50, "the text below names the limit");
-const char *const texteNombreMaximum = "nombre maximum d'objets atteint (50)";
 const char *const texteLectureInterrompue = "Lecture du fichier map interrompue : la suite du fichier est perdue";
 const char *const texteFichierIllisible = "Chargement du fichier map : FAILED";
 
@@ -48,7 +46,7 @@ QString texteValeurCoupee()
 // key is concerned.
 void refuser(Carte &carte, RefusCarte::Genre genre, int ligne, const QString &cle, const QString &texte)
 {
-    const bool bloc = genre == RefusCarte::NombreParametres || genre == RefusCarte::NombreMaximum;
+    const bool bloc = genre == RefusCarte::NombreParametres;
     const QByteArray octets = texte.toUtf8();
     Journal message = journal();
     message << (bloc ? "Erreur 01 : Erreur chargement Objet," : "----->ERREUR 01 ;");
@@ -124,12 +122,6 @@ void LecteurCarte::finObjet()
     if (!valeurs.compteJuste()) {
         refuser(carte, RefusCarte::NombreParametres, numeroLigne, QString(),
                 QString::fromUtf8(texteNombreParametres));
-        return;
-    }
-    if (carte.monde.nbObjets() >= Carte::nbObjetsMax) {
-        // Refused before construction: its mesh and image are not even read.
-        refuser(carte, RefusCarte::NombreMaximum, numeroLigne, QString(),
-                QString::fromUtf8(texteNombreMaximum));
         return;
     }
     auto objet = std::make_unique<Objet>(valeurs.ficheObjet());

@@ -18,7 +18,6 @@ struct RefusCarte
 {
     enum Genre {
         NombreParametres,   // a block's counted lines differ from nbParamParObjet
-        NombreMaximum,      // a block past the 50th object
         ValeurCoupee,       // cle: a value longer than longueurValeurMax, read up to it
         LectureInterrompue, // ligne: the first line not read, the rest is lost
         FichierIllisible,   // the file could not be opened or read at all
@@ -41,7 +40,6 @@ struct RefusCarte
 // receiver owns, and what the loader did not take.
 struct Carte
 {
-    static constexpr int nbObjetsMax = regles::nbObjetsMax;
     // Terrain size used when the map gives none.
     static constexpr int tailleTerrainParDefaut = Monde::tailleTerrainParDefaut;
     // Longest value a map line can give, in bytes; the rest of a longer one

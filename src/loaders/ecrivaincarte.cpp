@@ -3,7 +3,6 @@
 #include "journal.h"
 #include "marqueordre.h"
 #include "nombres.h"
-#include "regles.h"
 #include "reglescarte.h"
 
 #include <QFile>
@@ -300,7 +299,7 @@ Lecture lire(const QByteArray &texte)
             FinObjetLue f;
             f.ligne = i;
             f.nbParam = valeurs.nbParamParObjet;
-            if (valeurs.compteJuste() && static_cast<int>(l.blocs.size()) < regles::nbObjetsMax) {
+            if (valeurs.compteJuste()) {
                 BlocLu b;
                 b.ligneFin = i;
                 b.ligneNouvelObjet = dernierNouvelObjet > derniereFin ? dernierNouvelObjet : -1;
@@ -881,12 +880,6 @@ bool Ecrivain::verifier(const Sortie &sortie, bool &progres)
 TexteCarte Ecrivain::ecrire()
 {
     TexteCarte resultat;
-    if (static_cast<int>(modele.size()) > regles::nbObjetsMax) {
-        resultat.erreur = QString::fromUtf8("Le monde compte %1 objets : une carte n'en construit que %2 au plus.")
-                              .arg(modele.size())
-                              .arg(regles::nbObjetsMax);
-        return resultat;
-    }
     for (int tour = 0; tour < toursMax; ++tour) {
         Sortie sortie;
         if (!composer(sortie)) {

@@ -29,7 +29,7 @@ struct TexteCarte
 // come as new blocks at the end. A world without text gets a complete map. The text is read back (values
 // only, no file) before it is returned: it gives exactly the world's
 // records, or erreur says why it cannot be written (a name holding "=",
-// a number that is not finite, more than 50 objects). No file is touched.
+// a number that is not finite). No file is touched.
 TexteCarte ecrireCarte(const Monde &monde);
 
 // The shortest decimal text that the map reads back as this very float (its

@@ -24,16 +24,35 @@ constexpr float demiCroix = 0.5f;
 
 bool fini(const Vecteur &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// One end of a line, moved towards the eye.
-void sommet(const Vecteur &p, const Vecteur &oeil)
+// The lines of a frame as they are noted, each end with the colour in force.
+class Traits
 {
-    const double k = 1.0 - rapprochement;
-    glVertex3d(oeil.x + (double(p.x) - oeil.x) * k, oeil.y + (double(p.y) - oeil.y) * k,
-               oeil.z + (double(p.z) - oeil.z) * k);
-}
+public:
+    Traits(TraitsEdition &t, const Vecteur &o) : tampon(t), oeil(o)
+    {
+        tampon.sommets.clear();
+        tampon.couleurs.clear();
+    }
+    void couleur(const unsigned char (&c)[3]) { courante = c; }
+    // One end of a line, moved towards the eye; computed in double and
+    // rounded once to float, as GL rounds the double of a glVertex3d.
+    void sommet(const Vecteur &p)
+    {
+        const double k = 1.0 - rapprochement;
+        tampon.sommets.push_back(static_cast<float>(oeil.x + (double(p.x) - oeil.x) * k));
+        tampon.sommets.push_back(static_cast<float>(oeil.y + (double(p.y) - oeil.y) * k));
+        tampon.sommets.push_back(static_cast<float>(oeil.z + (double(p.z) - oeil.z) * k));
+        tampon.couleurs.insert(tampon.couleurs.end(), courante, courante + 3);
+    }
+
+private:
+    TraitsEdition &tampon;
+    const Vecteur &oeil;
+    const unsigned char *courante = edition::couleurBoite;
+};
 
 // The twelve edges of the box with corners a and b.
-void aretesBoite(const Vecteur &a, const Vecteur &b, const Vecteur &oeil)
+void aretesBoite(const Vecteur &a, const Vecteur &b, Traits &traits)
 {
     if (!fini(a) || !fini(b))
         return;
@@ -42,12 +61,12 @@ void aretesBoite(const Vecteur &a, const Vecteur &b, const Vecteur &oeil)
     for (int i = 0; i < 8; ++i)
         for (int bit = 1; bit < 8; bit <<= 1)
             if (!(i & bit)) {
-                sommet(coin(i), oeil);
-                sommet(coin(i | bit), oeil);
+                traits.sommet(coin(i));
+                traits.sommet(coin(i | bit));
             }
 }
 
-void croix(const Vecteur &p, const Vecteur &oeil)
+void croix(const Vecteur &p, Traits &traits)
 {
     if (!fini(p))
         return;
@@ -57,40 +76,55 @@ void croix(const Vecteur &p, const Vecteur &oeil)
         float *cb = axe == 0 ? &b.x : axe == 1 ? &b.y : &b.z;
         *ca -= demiCroix;
         *cb += demiCroix;
-        sommet(a, oeil);
-        sommet(b, oeil);
+        traits.sommet(a);
+        traits.sommet(b);
     }
 }
 
-void boiteCollision(const Objet &o, const Vecteur &oeil)
+void boiteCollision(const Objet &o, Traits &traits)
 {
     const Vecteur debut = o.getPosition();
-    aretesBoite(debut, debut + o.getDiagCollisionBox(), oeil);
+    aretesBoite(debut, debut + o.getDiagCollisionBox(), traits);
 }
 
 // The selected object: its collision box, else its mesh's, else a cross.
-void marqueSelection(const Objet &o, const Vecteur &oeil)
+void marqueSelection(const Objet &o, Traits &traits)
 {
     Vecteur min, max;
     if (o.getPossedeCollisionBox())
-        boiteCollision(o, oeil);
+        boiteCollision(o, traits);
     else if (etendueMesh(o, min, max))
-        aretesBoite(min, max, oeil);
+        aretesBoite(min, max, traits);
     else
-        croix(o.getPosition(), oeil);
+        croix(o.getPosition(), traits);
 }
 
 } // namespace
 
-// 1. The state: lines tested against the scene's depth without writing it,
+// 1. The lines: the other boxes, then the selection over them.
+// 2. The state: lines tested against the scene's depth without writing it,
 //    unlit, untextured, opaque.
-// 2. The other boxes, then the selection over them.
-// 3. The state as it was.
+// 3. Every line in one call, from the arrays of 1.
+// 4. The state as it was.
 void dessinerBoitesEdition(const Objet *const *objets, int nbObjets, const Objet *joueur, int selection,
-                           const Vecteur &oeil)
+                           const Vecteur &oeil, TraitsEdition &traitsEdition)
 {
     // 1.
+    Traits traits(traitsEdition, oeil);
+    traits.couleur(edition::couleurBoite);
+    for (int i = 0; objets && i < nbObjets; ++i)
+        if (objets[i] && i != selection && objets[i]->getPossedeCollisionBox())
+            boiteCollision(*objets[i], traits);
+    if (joueur && joueur->getPossedeCollisionBox())
+        boiteCollision(*joueur, traits);
+    if (objets && selection >= 0 && selection < nbObjets && objets[selection]) {
+        traits.couleur(edition::couleurSelection);
+        marqueSelection(*objets[selection], traits);
+    }
+
+    // 2.
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
@@ -101,20 +135,19 @@ void dessinerBoitesEdition(const Objet *const *objets, int nbObjets, const Objet
     glDepthMask(GL_FALSE);
     glLineWidth(largeurTrait);
 
-    // 2.
-    glBegin(GL_LINES);
-    glColor3ubv(edition::couleurBoite);
-    for (int i = 0; objets && i < nbObjets; ++i)
-        if (objets[i] && i != selection && objets[i]->getPossedeCollisionBox())
-            boiteCollision(*objets[i], oeil);
-    if (joueur && joueur->getPossedeCollisionBox())
-        boiteCollision(*joueur, oeil);
-    if (objets && selection >= 0 && selection < nbObjets && objets[selection]) {
-        glColor3ubv(edition::couleurSelection);
-        marqueSelection(*objets[selection], oeil);
-    }
-    glEnd();
-
     // 3.
+    const GLsizei nbSommets = static_cast<GLsizei>(traitsEdition.sommets.size() / 3);
+    if (nbSommets > 0) {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, traitsEdition.sommets.data());
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, traitsEdition.couleurs.data());
+        glDrawArrays(GL_LINES, 0, nbSommets);
+    }
+
+    // 4.
+    glPopClientAttrib();
     glPopAttrib();
 }

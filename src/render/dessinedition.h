@@ -6,6 +6,8 @@
 
 #include "vecteur.h"
 
+#include <vector>
+
 class Objet;
 
 namespace edition {
@@ -16,6 +18,15 @@ inline constexpr unsigned char couleurBoite[3] = {0, 255, 255};      // cyan
 
 } // namespace edition
 
+// The ends of the wireframes' lines and their colours, as the arrays they
+// are drawn from; a view keeps its own from one frame to the next, so that
+// their room is allocated once and not at every frame.
+struct TraitsEdition
+{
+    std::vector<float> sommets;           // x, y, z of each end
+    std::vector<unsigned char> couleurs;  // red, green, blue of each end
+};
+
 // Draws into the current GL context, the camera transform loaded, the
 // collision box of every object of 'objets' that has one, visible or not
 // (they all stop the player), and of 'joueur' when given, as lines tested
@@ -24,9 +35,10 @@ inline constexpr unsigned char couleurBoite[3] = {0, 255, 255};      // cyan
 // box, or when it has none the box its drawn mesh fills, or when it has no
 // mesh either a cross on its position. 'oeil' is the camera's eye: the
 // lines are drawn a hair towards it, on the same pixels, so that a box lying
-// on the faces of its mesh shows on them. Every GL state it changes is
-// restored, and nothing of the objects changes.
+// on the faces of its mesh shows on them. All the lines go in one call,
+// from arrays written over 'traits'. Every GL state it changes is restored,
+// and nothing of the objects changes.
 void dessinerBoitesEdition(const Objet *const *objets, int nbObjets, const Objet *joueur, int selection,
-                           const Vecteur &oeil);
+                           const Vecteur &oeil, TraitsEdition &traits);
 
 #endif

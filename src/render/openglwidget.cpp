@@ -82,11 +82,8 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
-    nbObjets = std::clamp(nbObjets_, 0, regles::nbObjetsMax);
-    if (!objets_)
-        nbObjets = 0;
-    for (int i = 0; i < nbObjets; ++i)
-        objets[i] = objets_[i];
+    nbObjets = objets_ ? std::max(nbObjets_, 0) : 0;
+    objets.assign(objets_, objets_ + nbObjets);
     positionVue = positionVue_;
     cibleVue = cibleVue_;
 
@@ -242,10 +239,8 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
-    objets.fill(nullptr);
-    nbObjets = objets_ ? std::clamp(nbObjets_, 0, regles::nbObjetsMax) : 0;
-    for (int i = 0; i < nbObjets; ++i)
-        objets[i] = objets_[i];
+    nbObjets = objets_ ? std::max(nbObjets_, 0) : 0;
+    objets.assign(objets_, objets_ + nbObjets);
     if (!contexteInitialise)
         return;  // initializeGL will upload them
     suivreObjets(memeSol);
@@ -270,8 +265,9 @@ void OpenGLWidget::suivreObjets(bool memeSol)
 
 void OpenGLWidget::changerMonde(const Monde &monde)
 {
-    std::array<Objet *, regles::nbObjetsMax> liste = monde.liste();
-    changerMonde(monde.joueur.get(), monde.tailleTerrainX, monde.tailleTerrainY, liste.data(), monde.nbObjets());
+    std::vector<Objet *> liste = monde.liste();
+    changerMonde(monde.joueur.get(), monde.tailleTerrainX, monde.tailleTerrainY, liste.data(),
+                 static_cast<int>(liste.size()));
     mondeDonne = &monde;
 }
 
@@ -290,8 +286,8 @@ void OpenGLWidget::objetsModifies()
     joueur = monde.joueur.get();
     tailleTerrainX = monde.tailleTerrainX;
     tailleTerrainY = monde.tailleTerrainY;
-    objets = monde.liste();
-    nbObjets = std::clamp(monde.nbObjets(), 0, regles::nbObjetsMax);
+    monde.liste(objets);
+    nbObjets = static_cast<int>(objets.size());
     if (!contexteInitialise)
         return;  // initializeGL will upload them
     // 2.
@@ -354,10 +350,9 @@ GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
 void OpenGLWidget::paintGL()
 {
     // 1.
-    const EtatDessin etat = noterEtatDessin();
-    dessinerImage(etat);
+    noterEtatDessin(derniereImage);
+    dessinerImage(derniereImage);
     // 2.
-    derniereImage = etat;
     if (vueActive)
         avancerImage();
     if (suiviImages)
@@ -404,7 +399,13 @@ QImage OpenGLWidget::capturerImage()
     makeCurrent();
 
     // 1.
-    dessinerImage(derniereImage.valide ? derniereImage : noterEtatDessin());
+    if (derniereImage.valide) {
+        dessinerImage(derniereImage);
+    } else {
+        EtatDessin etat;
+        noterEtatDessin(etat);
+        dessinerImage(etat);
+    }
     // 2.
 #if VORLANE_VUE_QGLWIDGET
     if (format().doubleBuffer())
@@ -413,20 +414,20 @@ QImage OpenGLWidget::capturerImage()
     return lirePixels(size() * devicePixelRatio());
 }
 
-OpenGLWidget::EtatDessin OpenGLWidget::noterEtatDessin() const
+void OpenGLWidget::noterEtatDessin(EtatDessin &etat) const
 {
-    EtatDessin etat;
     etat.valide = true;
     etat.compteurImages = compteurImages;
+    etat.objets.clear();
     const auto noter = [&etat](const Objet *objet) {
-        if (objet)
-            etat.objets[etat.nbObjets] = {objet->getNumero(), objet->getEnfoncement(), objet->getIsVisible()};
-        ++etat.nbObjets;
+        etat.objets.push_back(objet ? EtatObjetDessin{objet->getNumero(), objet->getEnfoncement(),
+                                                      objet->getIsVisible()}
+                                    : EtatObjetDessin{});
     };
     for (int i = 0; i < nbObjets; ++i)
-        noter(objets[i]);
+        noter(objets[std::size_t(i)]);
     noter(joueur);
-    return etat;
+    etat.nbObjets = static_cast<int>(etat.objets.size());
 }
 
 void OpenGLWidget::dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place)
@@ -479,7 +480,8 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
     dessinerSol();
     dessinerObjets(etat);
     if (modeEdition)
-        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue);
+        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue,
+                              traitsEdition);
     if (typeVue == 1)
         dessinerMarqueurJoueur(etat);
     if (typeVue == 0)
@@ -738,22 +740,18 @@ template <typename Dessin> void OpenGLWidget::appelerListe(GLuint &liste, Dessin
 
 void OpenGLWidget::dessinerObjets(const EtatDessin &etat)
 {
-    // Destroyed objects are translucent: they come after all the others and
-    // leave the depth buffer alone, so what lies behind them stays visible.
-    std::array<int, regles::nbObjetsMax> touches{};
-    int nbTouches = 0;
-    for (int i = 0; i < nbObjets; ++i) {
-        const Objet *objet = objets[i];
-        if (!objet)
-            continue;
-        if (objet->getEstTouche())
-            touches[std::size_t(nbTouches++)] = i;
-        else
-            dessinerObjetNote(*objet, etat, i);
+    // Destroyed objects are translucent: they come after all the others, in
+    // the list's order too, and leave the depth buffer alone, so what lies
+    // behind them stays visible. Drawing changes no object's estTouche.
+    for (const bool touches : {false, true}) {
+        if (touches)
+            glDepthMask(GL_FALSE);
+        for (int i = 0; i < nbObjets; ++i) {
+            const Objet *objet = objets[std::size_t(i)];
+            if (objet && objet->getEstTouche() == touches)
+                dessinerObjetNote(*objet, etat, i);
+        }
     }
-    glDepthMask(GL_FALSE);
-    for (int k = 0; k < nbTouches; ++k)
-        dessinerObjetNote(*objets[std::size_t(touches[std::size_t(k)])], etat, touches[std::size_t(k)]);
     glDepthMask(GL_TRUE);
 }
 

@@ -1,6 +1,7 @@
 #ifndef VORLANE_OPENGLWIDGET_H
 #define VORLANE_OPENGLWIDGET_H
 
+#include "dessinedition.h"
 #include "dessinobjet.h"
 #include "monde.h"
 #include "objet.h"
@@ -218,10 +219,11 @@ private:
         bool valide = false;
         int compteurImages = 0;
         // The objects of the list in order, then the player.
-        std::array<EtatObjetDessin, regles::nbObjetsMax + 1> objets{};
+        std::vector<EtatObjetDessin> objets;
         int nbObjets = 0;
     };
-    EtatDessin noterEtatDessin() const;
+    // Notes the state as it stands over 'etat', keeping its room.
+    void noterEtatDessin(EtatDessin &etat) const;
     void dessinerImage(const EtatDessin &etat);
     // Draws the object at place i of the state (the player's place: nbObjets).
     void dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place);
@@ -237,8 +239,8 @@ private:
     Vecteur cibleJoueur;
     int tailleTerrainX;
     int tailleTerrainY;
-    std::array<Objet *, regles::nbObjetsMax> objets{};
-    int nbObjets = 0;
+    std::vector<Objet *> objets;
+    int nbObjets = 0;  // objets.size()
     GLuint textureMetalGun1 = 0;
     GLuint textureMetalGun2 = 0;
     GLuint textureFloor = 0;
@@ -254,7 +256,8 @@ private:
     // Set once initializeGL has run: before, the context holds nothing.
     bool contexteInitialise = false;
     // The state the last frame for the screen drew, which a capture draws
-    // again.
+    // again; each frame notes its state over it, in the room the last one
+    // left.
     EtatDessin derniereImage;
     // The arrays and buffers of the objects, shared with the views of the
     // same share group; and the objects' texture names in this context, by
@@ -274,6 +277,7 @@ private:
     void terminerGlissement();
     bool modeEdition = false;
     int selection = -1;
+    TraitsEdition traitsEdition;  // the wireframes' arrays, kept between frames
     CameraVue derniereCamera;
     bool cameraNotee = false;
     bool clicEnCours = false;

@@ -296,7 +296,6 @@ void refusDeLaCarte(const Carte &carte, RapportMonde &rapport)
         r.raison = rc.texte;
         switch (rc.genre) {
         case RefusCarte::NombreParametres:
-        case RefusCarte::NombreMaximum:
             r.genre = Refus::BlocCarte;
             break;
         case RefusCarte::ValeurCoupee:

@@ -6,7 +6,6 @@
 #include "regles.h"
 
 #include <QByteArray>
-#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -49,12 +48,20 @@ struct Monde
     }
     Objet *projectile() const { return objet(regles::indiceProjectile); }
     // The objects as the movement, the weapon and the views go through
-    // them: the first nbObjets() places, never more than nbObjetsMax.
-    std::array<Objet *, regles::nbObjetsMax> liste() const
+    // them, all nbObjets() of them in order, written over 'l': a list kept
+    // from one tick to the next keeps its room, so that a tick allocates
+    // nothing once the world has stopped growing.
+    void liste(std::vector<Objet *> &l) const
     {
-        std::array<Objet *, regles::nbObjetsMax> l{};
-        for (std::size_t i = 0; i < l.size() && i < objets.size(); ++i)
-            l[i] = objets[i].get();
+        l.clear();
+        for (const std::unique_ptr<Objet> &o : objets)
+            l.push_back(o.get());
+    }
+    std::vector<Objet *> liste() const
+    {
+        std::vector<Objet *> l;
+        l.reserve(objets.size());
+        liste(l);
         return l;
     }
 };

@@ -8,10 +8,6 @@
 
 namespace regles {
 
-// A world holds at most this many objects (the player not counted); the
-// map's blocks past the last are refused.
-inline constexpr int nbObjetsMax = 50;
-
 // The world's first object is the projectile the weapon fires.
 inline constexpr int indiceProjectile = 0;
 

@@ -292,9 +292,8 @@ int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon,
 
 int objetSousRayon(const Monde &monde, const Vecteur &origine, const Vecteur &direction, ModeVisee mode)
 {
-    const auto liste = monde.liste();
-    return objetSousRayon(liste.data(), std::min(monde.nbObjets(), regles::nbObjetsMax), {origine, direction},
-                          mode);
+    const std::vector<Objet *> liste = monde.liste();
+    return objetSousRayon(liste.data(), static_cast<int>(liste.size()), {origine, direction}, mode);
 }
 
 // ---------------------------------------------------------------------------

@@ -83,8 +83,7 @@ bool rayonObjet(const Objet &o, const Rayon &rayon, ModeVisee mode, double &dist
 // is visible.
 int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon,
                    ModeVisee mode = ModeVisee::Dessine);
-// The same over the world's objects in the map's order (those the views
-// draw: no more than regles::nbObjetsMax).
+// The same over all the world's objects, in the map's order.
 int objetSousRayon(const Monde &monde, const Vecteur &origine, const Vecteur &direction,
                    ModeVisee mode = ModeVisee::Dessine);
 

@@ -122,6 +122,7 @@ private slots:
     void fichierRefuse();
     void imageHorsDuMonde_data();
     void imageHorsDuMonde();
+    void cinqMilleObjets();
 };
 
 void TestVerifier::mondePropre_data()
@@ -519,6 +520,40 @@ void TestVerifier::imageHorsDuMonde()
                                         .arg(cheminLu))
                       : QStringList();
     QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), attendus);
+void TestVerifier::cinqMilleObjets()
+{
+    // The clean world's crate block written 4,999 times: every object is
+    // read, none refused, and the world checks clean.
+    const int nbObjets = 5000;
+    MondeDuTest monde{QString()};
+    const QString chemin = monde.chemin() + QStringLiteral("/listeObjetsMap.txt");
+    QFile fichier(chemin);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QByteArray carte = fichier.readAll();
+    fichier.close();
+    const int debut = carte.indexOf("!NouvelObjet\nnomObjet=caisse\n");
+    QVERIFY(debut > 0);
+    const int fin = carte.indexOf("!FinObjet\n", debut) + int(qstrlen("!FinObjet\n"));
+    const QByteArray bloc = carte.mid(debut, fin - debut);
+    QByteArray caisses;
+    for (int i = 1; i < nbObjets; ++i)
+        caisses += QByteArray(bloc).replace("nomObjet=caisse\n", "nomObjet=caisse " + QByteArray::number(i) + "\n");
+    carte.replace(debut, fin - debut, caisses);
+    outils::ecrire(chemin, carte);
+
+    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.finiNormalement());
+    QCOMPARE(p.code(), 0);
+    const QStringList sortie = p.lignesSortie();
+    QVERIFY(sortie.contains(QStringLiteral("Objets lus : %1").arg(nbObjets)));
+    QVERIFY(sortie.contains(QString::fromUtf8("Objets refusés : 0")));
+    // Six faces each, and the player's six.
+    QVERIFY(sortie.contains(QStringLiteral("Faces : %1").arg(6 * nbObjets + 6)));
+    QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : rien de refusé, 0 avertissement (statut 0)"));
+    const QStringList journal = p.lignesErreurs();
+    QCOMPARE(lignesCommencantPar(journal, QStringLiteral("+ Chargement texture objet  \"caisse ")).size(), nbObjets - 1);
+    QVERIFY(journal.contains(QStringLiteral("+ Chargement texture objet  \"caisse %1\"  : OK ").arg(nbObjets - 1)));
+    QVERIFY2(!p.erreurs.contains("Erreur 01"), p.erreurs.constData());
 }
 
 QTEST_GUILESS_MAIN(TestVerifier)

@@ -311,12 +311,24 @@ private slots:
     {
         QVERIFY(edition->supprimer(0).contains(QStringLiteral("projectile")));
         QCOMPARE(edition->pile()->count(), 0);
-        while (carte.monde.nbObjets() < regles::nbObjetsMax)
+    }
+
+    // Copies and additions go on past 50 objects, each at the end of the
+    // world; undoing them all gives the world back.
+    void plusDeCinquanteObjets()
+    {
+        const int depart = carte.monde.nbObjets();
+        const QString nom = carte.monde.objet(1)->getNomObjet();
+        while (carte.monde.nbObjets() < 60)
             QCOMPARE(edition->dupliquer(1), QString());
-        QVERIFY(edition->dupliquer(1).contains(QStringLiteral("50")));
-        QVERIFY(edition->ajouter(QStringLiteral("meshes/haute.obj"), QStringLiteral("pics/floor.png"))
-                    .contains(QStringLiteral("50")));
-        QCOMPARE(carte.monde.nbObjets(), regles::nbObjetsMax);
+        QCOMPARE(carte.monde.objet(59)->getNomObjet(), QStringLiteral("%1_%2").arg(nom).arg(60 - depart + 1));
+        QCOMPARE(edition->ajouter(QStringLiteral("meshes/haute.obj"), QStringLiteral("pics/floor.png")), QString());
+        QCOMPARE(carte.monde.nbObjets(), 61);
+        QCOMPARE(carte.monde.objet(60)->getFichierMesh(), QStringLiteral("meshes/haute.obj"));
+        QCOMPARE(edition->selection(), 60);
+        while (edition->pile()->canUndo())
+            edition->pile()->undo();
+        QCOMPARE(carte.monde.nbObjets(), depart);
     }
 
     void meshIllisibleRefuse()

@@ -30,8 +30,6 @@ struct CarteLue
 
 const QString ligneParametres =
     QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre parametre incorrect ");
-const QString ligneMaximum =
-    QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre maximum d'objets atteint (50) ");
 const QString ligneTailleX = QStringLiteral(
     "+ Taille du terrain en X (tailleTerrainX) absente de la carte, valeur par defaut : 20 ");
 const QString ligneTailleY = QStringLiteral(
@@ -75,8 +73,8 @@ QByteArray blocObjet(const QByteArray &nom, const QByteArray &posX = "0")
 // text.
 QString decrire(const RefusCarte &r)
 {
-    static const char *const genres[] = {"NombreParametres", "NombreMaximum", "ValeurCoupee",
-                                         "LectureInterrompue", "FichierIllisible", "FichierRefuse"};
+    static const char *const genres[] = {"NombreParametres", "ValeurCoupee", "LectureInterrompue",
+                                         "FichierIllisible", "FichierRefuse"};
     QString d = QStringLiteral("%1, erreur %2, ligne %3")
                     .arg(QLatin1String(genres[r.genre]), QString::number(r.numeroErreur), QString::number(r.ligne));
     if (!r.cle.isEmpty())
@@ -773,9 +771,7 @@ void TestChargeurCarte::refusNotes_data()
     QByteArray cinquanteEtUn = "nbParamParObjet=18\n";
     for (int i = 0; i < 51; ++i)
         cinquanteEtUn += blocObjet("o" + QByteArray::number(i));
-    QTest::newRow("au-dela de 50 objets")
-        << cinquanteEtUn << qint64(-1)
-        << QStringList{"NombreMaximum, erreur 1, ligne 1021 : nombre maximum d'objets atteint (50)"};
+    QTest::newRow("51 objets, aucun refus") << cinquanteEtUn << qint64(-1) << QStringList();
     QTest::newRow("valeur trop longue")
         << "tailleTerrainX=3\r\nposX=" + QByteArray(maxi + 1, '1') + "\r\nposY=2\n" << qint64(-1)
         << QStringList{"ValeurCoupee, erreur 1, ligne 2, cle \"posX\" : " + coupee};
@@ -848,26 +844,30 @@ void TestChargeurCarte::sourceSansFin()
 
 void TestChargeurCarte::plusDeCinquanteObjets()
 {
-    // 52 good blocks: the last two are refused without being built (their
-    // mesh and texture are never read); a bad block after them still gets
-    // its own line, and the player is still built.
+    // 5,000 good blocks: every one builds its object, in the map's order,
+    // each logging its mesh and texture as the first ones do; a bad block
+    // after them still gets its own line, and the player is still built.
+    const int nbBlocs = 5000;
     QByteArray carte = "tailleTerrainX=20\ntailleTerrainY=20\nnbParamParObjet=18\n";
-    for (int i = 0; i < 52; ++i)
-        carte += blocObjet("o" + QByteArray::number(i));
+    for (int i = 0; i < nbBlocs; ++i)
+        carte += blocObjet("o" + QByteArray::number(i), QByteArray::number(i));
     carte += "!NouvelObjet\nposX=1\n!FinObjet\n!FinJoueur\n";
     CaptureJournal capture;
     CarteLue lue(analyserCarte(carte));
-    QCOMPARE(lue.carte.monde.nbObjets(), Carte::nbObjetsMax);
-    QCOMPARE(lue.objet(49)->getNomObjet(), QStringLiteral("o49"));
+    QCOMPARE(lue.carte.monde.nbObjets(), nbBlocs);
+    for (int i = 0; i < nbBlocs; ++i) {
+        QCOMPARE(lue.objet(i)->getNomObjet(), QStringLiteral("o%1").arg(i));
+        QCOMPARE(lue.objet(i)->getPosition().x, float(i));
+        QVERIFY(lue.objet(i)->getMeshCharge());
+    }
     QVERIFY(lue.carte.monde.joueur);
+    QCOMPARE(lue.carte.refus.size(), 1);
+    QCOMPARE(lue.carte.refus.first().genre, RefusCarte::NombreParametres);
 
-    // 50 objects read cube.obj and texture.png once each, then come the
-    // refusals, then the player's own mesh and texture.
     QStringList attendu;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < nbBlocs; ++i)
         attendu << ligneMeshOk("cube.obj") << ligneTextureOk(QStringLiteral("o%1").arg(i));
-    attendu << ligneMaximum << ligneMaximum << ligneParametres << ligneMeshOk("cube.obj")
-            << ligneTextureOk(QStringLiteral("Personnage"));
+    attendu << ligneParametres << ligneMeshOk("cube.obj") << ligneTextureOk(QStringLiteral("Personnage"));
     QCOMPARE(capture.lignes(), attendu);
 }
 

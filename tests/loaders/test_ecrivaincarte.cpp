@@ -362,7 +362,7 @@ void editerAuHasard(Monde &monde, quint32 graine)
             }
         } else if (genre < 7 && monde.nbObjets() > 1) {
             monde.objets.erase(monde.objets.begin() + 1 + g.bounded(monde.nbObjets() - 1));
-        } else if (genre < 8 && monde.nbObjets() < regles::nbObjetsMax) {
+        } else if (genre < 8) {
             FicheObjet f = ficheCaisse(QStringLiteral("ajout_%1").arg(e), reelAuHasard(g));
             for (int i = g.bounded(4); i > 0; --i) {
                 const QString &cle = clesObjet[unParmi(g, clesObjet.size())];
@@ -893,11 +893,14 @@ void TestEcrivainCarte::marqueOrdreGardee()
     QCOMPARE(changees, lignesChangees);
 }
 
+// Blocks past the fiftieth are objects like the others: a world of more
+// than 50 objects, read from a map or made without one, is written and
+// reads back as it is.
 void TestEcrivainCarte::blocsAuDelaDeCinquante()
 {
     const QByteArray octets = carteDeBlocs(53);
     Carte lue = relire(octets);
-    QCOMPARE(lue.monde.nbObjets(), 50);
+    QCOMPARE(lue.monde.nbObjets(), 53);
     lue.monde.objets.erase(lue.monde.objets.begin() + 10);
     lue.monde.objets.erase(lue.monde.objets.begin() + 20);
     QByteArray texte = ecrireEtRelire(lue.monde);
@@ -909,9 +912,14 @@ void TestEcrivainCarte::blocsAuDelaDeCinquante()
 
     // Adding one again: the new block comes last.
     Carte suite = relire(texte);
-    QCOMPARE(suite.monde.nbObjets(), 48);
+    QCOMPARE(suite.monde.nbObjets(), 51);
     suite.monde.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse neuve"), 2.0f)));
     ecrireEtRelire(suite.monde);
+
+    Monde neuf;
+    for (int i = 0; i < 200; ++i)
+        neuf.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse %1").arg(i), 0.5f * i)));
+    ecrireEtRelire(neuf);
 }
 
 // A world with no text gets a complete map: terrain, nbParamParObjet=18,
@@ -937,7 +945,7 @@ void TestEcrivainCarte::carteNeuve()
 
 void TestEcrivainCarte::valeurImpossible_data()
 {
-    QTest::addColumn<int>("objet");  // -1: the player; -2: 51 objects
+    QTest::addColumn<int>("objet");  // -1: the player
     QTest::addColumn<QString>("cle");
     QTest::addColumn<QVariant>("valeur");
     QTest::addColumn<QString>("dansLeMessage");
@@ -954,7 +962,6 @@ void TestEcrivainCarte::valeurImpossible_data()
     QTest::newRow("vitesse du joueur NaN") << -1 << "vitesseJoueur" << QVariant(nan) << "vitesseJoueur";
     QTest::newRow("repetition hors des reels exacts")
         << 1 << "repeatTextX" << QVariant(16777217) << "repeatTextX";
-    QTest::newRow("51 objets") << -2 << QString() << QVariant() << "51";
 }
 
 // A world that no map text reads back as is gets no text, and a message
@@ -966,12 +973,7 @@ void TestEcrivainCarte::valeurImpossible()
     QFETCH(QVariant, valeur);
     QFETCH(QString, dansLeMessage);
     Carte lue = relireFixture(QStringLiteral("exemple.txt"));
-    if (objet == -2) {
-        while (lue.monde.nbObjets() <= regles::nbObjetsMax)
-            lue.monde.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse"), 1.0f)));
-    } else {
-        editer(lue.monde, objet, cle, valeur);
-    }
+    editer(lue.monde, objet, cle, valeur);
     const TexteCarte t = ecrireCarte(lue.monde);
     QVERIFY(!t.ok());
     QVERIFY(t.texte.isEmpty());

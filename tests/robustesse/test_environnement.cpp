@@ -192,10 +192,10 @@ void TestEnvironnement::carteIllisible()
 
 void TestEnvironnement::carteDeMilleObjets()
 {
-    // A generated map of a thousand crates: the window keeps the first 50 in
-    // map order, the projectile first, refuses each of the others with its
-    // line, still reads the player block that follows them, and plays with
-    // its 50 objects.
+    // A generated map of a thousand crates: the window keeps them all in
+    // map order, the projectile first, reads the player block that follows
+    // them, and plays with every one of them: the last crate, put in front
+    // of the player, stops its first step forward.
     MondeDuTest m;
     mondetest::Bloc projectile;
     projectile.nom = QStringLiteral("projectile");
@@ -214,6 +214,11 @@ void TestEnvironnement::carteDeMilleObjets()
         caisse.texture = QStringLiteral("textures/rouge.png");
         blocs << caisse;
     }
+    // The player's box is 5..7 x 6..8: whether its step forward goes the
+    // direction's length (6, 4) or one unit along it, its new x meets this.
+    blocs.last().pos[0] = 7.2f;
+    blocs.last().pos[1] = 6;
+    blocs.last().diag[0] = 6;
     mondetest::BlocJoueur joueur;
     joueur.pos[0] = 5;
     joueur.pos[1] = 6;
@@ -225,15 +230,19 @@ void TestEnvironnement::carteDeMilleObjets()
     MainWindow *f = m.demarrer();
     QVERIFY(f);
     QVERIFY(f->partieChargee());
-    QCOMPARE(f->getNbObjets(), regles::nbObjetsMax);
+    QCOMPARE(f->getNbObjets(), 1000);
     QCOMPARE(f->getObjet(0)->getNomObjet(), QStringLiteral("projectile"));
     QCOMPARE(f->getObjet(49)->getNomObjet(), QStringLiteral("caisse 49"));
-    QVERIFY(!f->getObjet(50));
-    QCOMPARE(capture.compter(
-                 QStringLiteral("Erreur 01 : Erreur chargement Objet, nombre maximum d'objets atteint (50) ")),
-             950);
-    QCOMPARE(f->getJoueur()->getPosition().x, 5.0f);
-    QCOMPARE(f->getJoueur()->getPosition().y, 6.0f);
+    QCOMPARE(f->getObjet(999)->getNomObjet(), QStringLiteral("caisse 999"));
+    QVERIFY(!f->getObjet(1000));
+    QVERIFY(capture.lignesCommencantPar(QStringLiteral("Erreur 01 : Erreur chargement Objet,")).isEmpty());
+    Personnage *j = f->getJoueur();
+    QCOMPARE(j->getPosition().x, 5.0f);
+    QCOMPARE(j->getPosition().y, 6.0f);
+    j->demanderMouvement(MouvAvant, true);
+    QMetaObject::invokeMethod(f, "cycleTimerJeu", Qt::DirectConnection);
+    j->demanderMouvement(MouvAvant, false);
+    QCOMPARE(j->getPosition().x, 5.0f);
     QVERIFY(m.joue());
 }
 
