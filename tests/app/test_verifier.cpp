@@ -520,6 +520,8 @@ void TestVerifier::imageHorsDuMonde()
                                         .arg(cheminLu))
                       : QStringList();
     QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), attendus);
+}
+
 void TestVerifier::cinqMilleObjets()
 {
     // The clean world's crate block written 4,999 times: every object is
