@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(apres.size(), avant.size());
         // The program's own save reads nothing again.
         CaptureJournal capture;
-        QTest::qWait(Jeu::delaiCalmeMs * 3);
+        attendreLeCalme(e.f);
         QVERIFY(capture.lignesCommencantPar(QStringLiteral("+ Rechargement")).isEmpty());
         // 2. A new run on the saved map shows the crate further left than a
         //    run on the map as it was (the camera faces +x: +y is on the left).
