@@ -16,8 +16,9 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVector3D>
 
@@ -439,8 +440,14 @@ private slots:
         CaptureJournal capture;
         bool resultat = false;
         if (comment == QLatin1String("quitter")) {
-            e.f.enfant<QAction>("actionQuitter")->trigger();
-            resultat = true;
+            // Inside the application's loop, which ends with 1 unless
+            // quitting ends it with 0 (and which leaves no quit pending for
+            // the loops of the tests after).
+            QTimer::singleShot(0, e.f.get(), [&] {
+                QCoreApplication::exit(1);
+                e.f.enfant<QAction>("actionQuitter")->trigger();
+            });
+            resultat = QCoreApplication::exec() == 0;
         } else if (comment == QLatin1String("fermer")) {
             resultat = e.f->close();
         } else if (comment == QLatin1String("F5")) {
@@ -460,7 +467,7 @@ private slots:
             QVERIFY(!e.edition()->estModifie());
         else if (!fait)
             QVERIFY(e.edition()->estModifie());
-        if (comment == QLatin1String("fermer") || comment == QLatin1String("F5"))
+        if (comment != QLatin1String("disque"))
             QCOMPARE(resultat, fait);
         if (comment == QLatin1String("disque"))
             QVERIFY(resultat);
