@@ -181,6 +181,8 @@ private:
     Vecteur departGlissement;  // the dragged object's place when the drag began
     std::function<Choix(const QString &)> question;
     std::function<void(const QString &)> avertissement;
+    // A question or a warning is open (the user answers one at a time).
+    bool boiteOuverte = false;
 };
 
 #endif

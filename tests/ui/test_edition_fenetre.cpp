@@ -10,12 +10,16 @@
 #include "outils.h"
 #include "panneauedition.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,6 +120,101 @@ double colonneDuRouge(const QString &dossier)
     programme.kill();
     programme.waitForFinished();
     return colonne;
+}
+
+// The window's message boxes as the user meets them, looked at every few
+// milliseconds: the most shown at once, and the text of each one shown. A
+// box shown beside another is answered "Annuler" at once (so that a test
+// goes on to say so). Each box shown alone takes the next of the user's
+// turns: a step run while it is open, from inside its own loop, then the
+// button of the given text.
+class Boites : public QObject
+{
+public:
+    explicit Boites(QWidget *fenetre) : fenetre(fenetre)
+    {
+        connect(&veille, &QTimer::timeout, this, &Boites::regarder);
+        veille.start(10);
+    }
+
+    void repondre(const QString &bouton, std::function<void()> pendant = {})
+    {
+        tours.append({bouton, std::move(pendant)});
+    }
+
+    int plusEnMemeTemps = 0;
+    QStringList textes;
+    int repondues = 0;
+
+private:
+    struct Tour
+    {
+        QString bouton;
+        std::function<void()> pendant;
+    };
+
+    QList<QMessageBox *> ouvertes() const
+    {
+        QList<QMessageBox *> boites;
+        for (QMessageBox *b : fenetre->findChildren<QMessageBox *>())
+            if (b->isVisible())
+                boites << b;
+        return boites;
+    }
+
+    static void cliquer(QMessageBox *boite, const QString &texte)
+    {
+        for (QAbstractButton *bouton : boite->buttons())
+            if (bouton->text() == texte)
+                bouton->click();
+    }
+
+    void regarder()
+    {
+        const QList<QMessageBox *> boites = ouvertes();
+        plusEnMemeTemps = std::max(plusEnMemeTemps, int(boites.size()));
+        for (QMessageBox *b : boites) {
+            if (!b->property("vueParLeTest").toBool()) {
+                b->setProperty("vueParLeTest", true);
+                textes << b->text();
+            }
+        }
+        if (boites.size() > 1) {
+            cliquer(boites.last(), QStringLiteral("Annuler"));
+            return;
+        }
+        if (boites.size() != 1 || tours.isEmpty() || tourEnCours)
+            return;
+        // The user's turn, from a timer of its own: this one goes on
+        // looking while the step waits.
+        tourEnCours = true;
+        QPointer<QMessageBox> boite = boites.first();
+        QTimer::singleShot(0, this, [this, boite] {
+            const Tour tour = tours.takeFirst();
+            if (tour.pendant)
+                tour.pendant();
+            if (boite)
+                cliquer(boite, tour.bouton);
+            tourEnCours = false;
+            ++repondues;
+        });
+    }
+
+    QWidget *fenetre;
+    QTimer veille;
+    QList<Tour> tours;
+    bool tourEnCours = false;
+};
+
+// Saves a file of the world again with other content ('n' tells the
+// versions apart): a picture of another colour, a comment more in a text.
+void changerSurDisque(const FenetreTest &f, const QString &fichier, int n)
+{
+    const QString chemin = f.dossier.filePath(fichier);
+    if (fichier.endsWith(QLatin1String(".png")))
+        mondetest::ecrireTexture(chemin, QColor(200, 10 * n, 0));
+    else
+        outils::ecrire(chemin, lire(chemin) + "# version " + QByteArray::number(n) + '\n');
 }
 
 } // namespace
@@ -474,6 +573,81 @@ private slots:
         if (!fait)
             QCOMPARE(e.caisse().getPosition().x, 21.0f);
         QCOMPARE(lire(carte).contains("\nposX=21\n"), enregistre);
+    }
+
+    // With unsaved edits, files of the world changed on disk again and again
+    // while the question is open give that one question, which names the
+    // file that changed; its answer covers them. A change after the answer
+    // asks again.
+    void uneQuestionALaFois_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("mesh") << "meshes/caisse.obj";
+        QTest::newRow("image") << "textures/rouge.png";
+        QTest::newRow("carte") << "listeObjetsMap.txt";
+    }
+    void uneQuestionALaFois()
+    {
+        QFETCH(QString, fichier);
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        Boites boites(e.f.get());
+
+        // Kept: the changes made while it was open are not asked about.
+        boites.repondre(QStringLiteral("Annuler"), [&] {
+            for (int n = 2; n <= 3; ++n) {
+                changerSurDisque(e.f, fichier, n);
+                attendreLeCalme(e.f);
+            }
+        });
+        changerSurDisque(e.f, fichier, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boites.repondues, 1, 20000);
+        attendreLeCalme(e.f);
+        QCOMPARE(boites.plusEnMemeTemps, 1);
+        QCOMPARE(boites.textes.size(), 1);
+        const QString nomme = QString::fromUtf8("« %1 » a changé sur le disque").arg(fichier);
+        QVERIFY2(boites.textes.first().contains(nomme), qPrintable(boites.textes.first()));
+        QVERIFY(e.edition()->estModifie());
+
+        // A change after the answer asks again; the edits let go, the world
+        // is read again.
+        boites.repondre(QStringLiteral("Ne pas enregistrer"));
+        changerSurDisque(e.f, fichier, 4);
+        QTRY_COMPARE_WITH_TIMEOUT(boites.repondues, 2, 20000);
+        QCOMPARE(boites.textes.size(), 2);
+        QVERIFY2(boites.textes.last().contains(nomme), qPrintable(boites.textes.last()));
+        QVERIFY(!e.edition()->estModifie());
+        QCOMPARE(e.caisse().getPosition().x, 20.0f);
+        QCOMPARE(boites.plusEnMemeTemps, 1);
+    }
+
+    // A change on disk while another question is open (quitting) is asked
+    // about once that one is answered, not over it.
+    void changementPendantUneAutreQuestion()
+    {
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        Boites boites(e.f.get());
+        QTimer *minuterie = e.f.enfant<QTimer>("minuterieRechargement");
+        QSignalSpy regards(minuterie, &QTimer::timeout);
+
+        boites.repondre(QStringLiteral("Annuler"), [&] {
+            changerSurDisque(e.f, QStringLiteral("meshes/caisse.obj"), 1);
+            // The program looked at its files twice since.
+            const int avant = regards.size();
+            QTRY_VERIFY_WITH_TIMEOUT(regards.size() >= avant + 2, 10000);
+        });
+        boites.repondre(QStringLiteral("Annuler"));
+        QTimer::singleShot(0, e.f.enfant<QAction>("actionQuitter"), &QAction::trigger);
+        QTRY_COMPARE_WITH_TIMEOUT(boites.repondues, 2, 20000);
+        QCOMPARE(boites.plusEnMemeTemps, 1);
+        QCOMPARE(boites.textes.size(), 2);
+        QVERIFY(boites.textes.first().contains(QStringLiteral("Quitter")));
+        QVERIFY2(boites.textes.last().contains(QString::fromUtf8("« meshes/caisse.obj » a changé sur le disque")),
+                 qPrintable(boites.textes.last()));
+        QVERIFY(e.edition()->estModifie());
     }
 };
 
