@@ -263,7 +263,7 @@ void MainWindow::montrerEdition()
     const Monde &monde = jeu->monde();
     const int indice = edition->selection();
     const Objet *o = monde.objet(indice);
-    panneauEdition->montrerObjet(o ? &o->getFiche() : nullptr);
+    panneauEdition->montrerObjet(o ? &o->getFiche() : nullptr, indice == regles::indiceProjectile);
     if (monde.joueur)
         panneauEdition->montrerJoueur(monde.joueur->getFicheJoueur());
     panneauEdition->montrerAvertissements(textesAvertissements(

@@ -393,6 +393,35 @@ private slots:
         QCOMPARE(e.edition()->selection(), -1);
     }
 
+    // In a world with no object, the first object added is the weapon's
+    // projectile: the panel says so under its name, and not for the next.
+    void premierObjetAjouteProjectile()
+    {
+        Edition_ e;
+        mondetest::BlocJoueur joueur = mondetest::joueurFaceALaCaisse();
+        joueur.mesh = QStringLiteral("meshes/joueur.obj");
+        joueur.texture = QStringLiteral("textures/joueur.png");
+        outils::ecrire(e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt")), mondetest::carte(40, 30, {}, joueur));
+        QVERIFY(e.f->rechargerMonde());
+        QCOMPARE(e.f->getNbObjets(), 0);
+        QLabel *note = e.f->getPanneauEdition()->findChild<QLabel *>(QStringLiteral("noteProjectile"));
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+
+        QCOMPARE(e.edition()->ajouter(QStringLiteral("meshes/caisse.obj"), QStringLiteral("textures/rouge.png")),
+                 QString());
+        QCOMPARE(e.edition()->selection(), 0);
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("projectile de l'arme")));
+        QCOMPARE(e.edition()->ajouter(QStringLiteral("meshes/caisse.obj"), QStringLiteral("textures/vert.png")),
+                 QString());
+        QCOMPARE(e.edition()->selection(), 1);
+        QVERIFY(!note->isVisible());
+        e.touche(Qt::Key_Tab);
+        QCOMPARE(e.edition()->selection(), 0);
+        QVERIFY(note->isVisible());
+    }
+
     // Ctrl+D copies, Suppr deletes; the projectile stays, with a message.
     void copierSupprimer()
     {
