@@ -79,6 +79,13 @@ inline QMatrix4x4 camera(const Vecteur &oeil, const Vecteur &cible)
     return m;
 }
 
+// The main view's camera for the player: from its eye, its position +
+// (1, 1, 6), towards its camera target.
+inline QMatrix4x4 cameraJoueur(const Personnage &joueur)
+{
+    return camera(joueur.getPosition() + Vecteur(1.0f, 1.0f, 6.0f), joueur.getCibleCamera());
+}
+
 // Pixel (top-down rows, as in a grabbed image) where a world point shows.
 inline QPoint projeter(const QMatrix4x4 &m, const QVector3D &point, QSize taille)
 {

@@ -30,15 +30,9 @@ namespace {
 
 constexpr int caisseRouge = 1;
 
-QMatrix4x4 cameraJoueur(const FenetreTest &f)
-{
-    Personnage *joueur = f->getJoueur();
-    return rendu::camera(joueur->getPosition() + Vecteur(1.0f, 1.0f, 6.0f), joueur->getCibleCamera());
-}
-
 QPoint pixelDe(const FenetreTest &f, const QVector3D &point)
 {
-    return rendu::projeter(cameraJoueur(f), point, f->getVuePrincipale()->size());
+    return rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, f->getVuePrincipale()->size());
 }
 
 // The hue the main view shows at a world point, drawn now.

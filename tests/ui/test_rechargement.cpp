@@ -40,10 +40,8 @@ const QVector3D auDessusDeLaCaisse(20.0f, 11.5f, 6.0f);
 // player stands and looks.
 QString teinteEn(const FenetreTest &f, const QVector3D &point)
 {
-    Personnage *joueur = f->getJoueur();
-    const Vecteur oeil = joueur->getPosition() + Vecteur(1.0f, 1.0f, 6.0f);
     const QSize taille = f->getVuePrincipale()->size();
-    const QPoint pixel = rendu::projeter(rendu::camera(oeil, joueur->getCibleCamera()), point, taille);
+    const QPoint pixel = rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, taille);
     return rendu::teinte(rendu::image(f->getVuePrincipale()), pixel);
 }
 
