@@ -24,8 +24,7 @@ MeshLu lire(const QByteArray &contenu, bool uv)
 
 QByteArray contenuFixture(const QString &nom)
 {
-    QFile f(outils::fixture(nom));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return outils::lire(outils::fixture(nom));
 }
 
 // A visible object with a box, as the map builds it.

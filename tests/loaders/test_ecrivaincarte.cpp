@@ -20,12 +20,6 @@
 
 namespace {
 
-QByteArray lireFichier(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The maps of the test worlds: the sample world, the worlds of the
 // fixtures and the fixture maps.
 QStringList cartesDeTest()
@@ -66,7 +60,7 @@ Carte relire(const QByteArray &texte)
 
 Carte relireFixture(const QString &nom)
 {
-    return relire(lireFichier(outils::fixture(QStringLiteral("map/") + nom)));
+    return relire(outils::lire(outils::fixture(QStringLiteral("map/") + nom)));
 }
 
 // A float with its bits, so that -0 and 0 differ in a comparison.
@@ -509,7 +503,7 @@ void TestEcrivainCarte::sansModificationMemesOctets_data()
 void TestEcrivainCarte::sansModificationMemesOctets()
 {
     QFETCH(QString, carte);
-    const QByteArray octets = lireFichier(carte);
+    const QByteArray octets = outils::lire(carte);
     QVERIFY(!octets.isEmpty());
     const QString dossier = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QFileInfo(carte).absolutePath()));
@@ -539,7 +533,7 @@ void TestEcrivainCarte::modificationsAuHasard()
 {
     QFETCH(QString, carte);
     QFETCH(quint32, graine);
-    const QByteArray octets = lireFichier(carte);
+    const QByteArray octets = outils::lire(carte);
     Carte lue = relire(octets);
     editerAuHasard(lue.monde, graine);
     const QByteArray texte = ecrireEtRelire(lue.monde);
@@ -632,7 +626,7 @@ void TestEcrivainCarte::remplacementEnPlace()
     QFETCH(QVariant, valeur);
     QFETCH(QByteArray, avant);
     QFETCH(QByteArray, apres);
-    const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/") + carte));
+    const QByteArray octets = outils::lire(outils::fixture(QStringLiteral("map/") + carte));
     QCOMPARE(static_cast<int>(octets.count(avant)), 1);
     Carte lue = relire(octets);
     editer(lue.monde, objet, cle, valeur);
@@ -659,7 +653,7 @@ void TestEcrivainCarte::nouvellesLignesALaFinDeLigneDuFichier()
     QFETCH(QString, carte);
     QFETCH(QByteArray, finDeLigne);
     QFETCH(QByteArray, finAjoutee);
-    const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/") + carte));
+    const QByteArray octets = outils::lire(outils::fixture(QStringLiteral("map/") + carte));
     Carte lue = relire(octets);
     lue.monde.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse neuve"), 4.5f)));
     const QByteArray texte = ecrireEtRelire(lue.monde);
@@ -754,7 +748,7 @@ void TestEcrivainCarte::autresNbParamParObjet()
 // is edited around it.
 void TestEcrivainCarte::blocRefuseGarde()
 {
-    const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("mondes/refus/listeObjetsMap.txt")));
+    const QByteArray octets = outils::lire(outils::fixture(QStringLiteral("mondes/refus/listeObjetsMap.txt")));
     const int debut = octets.lastIndexOf("!NouvelObjet", octets.indexOf("nomObjet=bloc incomplet"));
     const int fin = octets.indexOf("!FinObjet", debut) + int(sizeof "!FinObjet");
     const QByteArray bloc = octets.mid(debut, fin - debut);
@@ -925,15 +919,15 @@ void TestEcrivainCarte::enregistrementGardeLAncienne()
     CaptureJournal capture;
     ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\r\n");
     QVERIFY2(r.ok(), qPrintable(r.erreur));
-    QCOMPARE(lireFichier(chemin), QByteArray("nouvelle\r\n"));
-    QCOMPARE(lireFichier(chemin + QLatin1Char('~')), QByteArray("ancienne\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("nouvelle\r\n"));
+    QCOMPARE(outils::lire(chemin + QLatin1Char('~')), QByteArray("ancienne\n"));
     QCOMPARE(capture.lignesCommencantPar(QStringLiteral("+ Enregistrement de la carte")),
              QStringList{QStringLiteral("+ Enregistrement de la carte \"%1\" : OK ").arg(chemin)});
 
     r = enregistrerCarte(chemin, "troisieme\n");
     QVERIFY(r.ok());
-    QCOMPARE(lireFichier(chemin), QByteArray("troisieme\n"));
-    QCOMPARE(lireFichier(chemin + QLatin1Char('~')), QByteArray("nouvelle\r\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("troisieme\n"));
+    QCOMPARE(outils::lire(chemin + QLatin1Char('~')), QByteArray("nouvelle\r\n"));
     QCOMPARE(static_cast<int>(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size()), 2);
 }
 
@@ -945,7 +939,7 @@ void TestEcrivainCarte::enregistrementSansAncienne()
     CaptureJournal capture;
     const ResultatEnregistrement r = enregistrerCarte(chemin, "carte\n");
     QVERIFY(r.ok());
-    QCOMPARE(lireFichier(chemin), QByteArray("carte\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("carte\n"));
     QVERIFY(!QFileInfo::exists(chemin + QLatin1Char('~')));
 }
 
@@ -993,7 +987,7 @@ void TestEcrivainCarte::enregistrementImpossible()
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            e << f + QLatin1Char(' ') + QString::fromLatin1(lireFichier(f).toHex());
+            e << f + QLatin1Char(' ') + QString::fromLatin1(outils::lire(f).toHex());
         }
         e.sort();
         return e;

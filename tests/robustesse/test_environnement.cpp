@@ -33,12 +33,11 @@ struct MondeDuTest
     QString chemin(const QString &relatif) const { return dossier.path() + QLatin1Char('/') + relatif; }
     void remplacerDansLaCarte(const QByteArray &avant, const QByteArray &apres)
     {
-        QFile f(chemin(QStringLiteral("listeObjetsMap.txt")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QByteArray texte = f.readAll();
-        f.close();
+        const QString carte = chemin(QStringLiteral("listeObjetsMap.txt"));
+        QByteArray texte = outils::lire(carte);
+        QVERIFY(!texte.isEmpty());
         texte.replace(avant, apres);
-        outils::ecrire(f.fileName(), texte);
+        outils::ecrire(carte, texte);
     }
     // Builds and shows the window, then runs a few ticks.
     MainWindow *demarrer()

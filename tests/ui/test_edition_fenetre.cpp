@@ -52,12 +52,6 @@ int basDuRouge(const FenetreTest &f)
     return -1;
 }
 
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A window on the test world, paused (nothing moves but what the test does),
 // in edit mode.
 struct Edition_
@@ -208,7 +202,7 @@ void changerSurDisque(const FenetreTest &f, const QString &fichier, int n)
     if (fichier.endsWith(QLatin1String(".png")))
         mondetest::ecrireTexture(chemin, QColor(200, 10 * n, 0));
     else
-        outils::ecrire(chemin, lire(chemin) + "# version " + QByteArray::number(n) + '\n');
+        outils::ecrire(chemin, outils::lire(chemin) + "# version " + QByteArray::number(n) + '\n');
 }
 
 } // namespace
@@ -439,14 +433,14 @@ private slots:
     {
         Edition_ e;
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         e.edition()->selectionner(caisseRouge);
         for (int i = 0; i < 4; ++i)
             e.touche(Qt::Key_Left);
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!e.edition()->estModifie());
-        const QByteArray apres = lire(carte);
-        QCOMPARE(lire(carte + QLatin1Char('~')), avant);
+        const QByteArray apres = outils::lire(carte);
+        QCOMPARE(outils::lire(carte + QLatin1Char('~')), avant);
         QVERIFY(apres.contains("\nposY=14\n"));
         QCOMPARE(apres.size(), avant.size());
         // The program's own save reads nothing again.
@@ -459,7 +453,7 @@ private slots:
         e.f.fenetre.reset();
         QTemporaryDir ancien;
         mondetest::creerMonde(ancien.path(), mondetest::joueurFaceALaCaisse());
-        QCOMPARE(lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
+        QCOMPARE(outils::lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
         const double xAvant = colonneDuRouge(ancien.path());
         const double xApres = colonneDuRouge(dossier);
         QVERIFY(xAvant >= 0.0 && xApres >= 0.0);
@@ -475,7 +469,7 @@ private slots:
         e.edition()->selectionner(caisseRouge);
         e.touche(Qt::Key_Up);
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         // Root writes through any rights: the map's place taken by a folder
         // stops everyone.
         QVERIFY(QFile::rename(carte, carte + QStringLiteral(".vrai")));
@@ -486,7 +480,7 @@ private slots:
         QCOMPARE(e.f->windowTitle(), QString::fromUtf8("Vorlane — édition *"));
         QVERIFY(QDir().rmdir(carte));
         QVERIFY(QFile::rename(carte + QStringLiteral(".vrai"), carte));
-        QCOMPARE(lire(carte), avant);
+        QCOMPARE(outils::lire(carte), avant);
         QVERIFY(e.f->enregistrerCarte());
     }
 
@@ -504,7 +498,7 @@ private slots:
         e.edition()->selectionner(caisseRouge);
         e.touche(Qt::Key_Up);
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        QByteArray autre = lire(carte);
+        QByteArray autre = outils::lire(carte);
         autre.replace("tailleTerrainX=40", "tailleTerrainX=41");
         outils::ecrire(carte, autre);
         // The reload the change asks for is refused: the edits stay.
@@ -512,12 +506,12 @@ private slots:
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(questions.size(), 2);
         QVERIFY(questions.last().contains(QString::fromUtf8("changé sur le disque depuis")));
-        QCOMPARE(lire(carte), autre);
+        QCOMPARE(outils::lire(carte), autre);
         QVERIFY(e.edition()->estModifie());
         reponse = MainWindow::Choix::Enregistrer;
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(questions.size(), 3);
-        QVERIFY(lire(carte).contains("\nposX=21\n"));
+        QVERIFY(outils::lire(carte).contains("\nposX=21\n"));
         QVERIFY(!e.edition()->estModifie());
     }
 
@@ -558,7 +552,7 @@ private slots:
         e.edition()->selectionner(caisseRouge);
         e.touche(Qt::Key_Up);
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         CaptureJournal capture;
         bool resultat = false;
         if (comment == QLatin1String("quitter")) {
@@ -595,7 +589,7 @@ private slots:
             QVERIFY(resultat);
         if (!fait)
             QCOMPARE(e.caisse().getPosition().x, 21.0f);
-        QCOMPARE(lire(carte).contains("\nposX=21\n"), enregistre);
+        QCOMPARE(outils::lire(carte).contains("\nposX=21\n"), enregistre);
     }
 
     // With unsaved edits, files of the world changed on disk again and again

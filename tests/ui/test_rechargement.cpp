@@ -67,12 +67,6 @@ QByteArray carteModifiee(const QByteArray &carte, const QByteArray &bloc_, const
     return resultat.replace(debut, fin - debut, cle + '=' + valeur);
 }
 
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Writes a file the way editors save: a new file renamed over the old one.
 void enregistrerParRenommage(const QString &chemin, const QByteArray &contenu)
 {
@@ -85,7 +79,7 @@ void enregistrerParRenommage(const QString &chemin, const QByteArray &contenu)
 void modifierCarte(const FenetreTest &f, const QByteArray &bloc, const QByteArray &cle,
                    const QByteArray &valeur)
 {
-    outils::ecrire(cheminCarte(f), carteModifiee(lire(cheminCarte(f)), bloc, cle, valeur));
+    outils::ecrire(cheminCarte(f), carteModifiee(outils::lire(cheminCarte(f)), bloc, cle, valeur));
 }
 
 void activer(const FenetreTest &f)
@@ -160,7 +154,7 @@ long memoireResidente()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    const QByteArray status = lire(QStringLiteral("/proc/self/status"));
+    const QByteArray status = outils::lire(QStringLiteral("/proc/self/status"));
     const int i = status.indexOf("VmRSS:");
     if (i < 0)
         return -1;
@@ -281,7 +275,7 @@ void TestRechargement::uneSeuleRelectureParEnregistrement()
     CaptureJournal capture;
     FenetreTest f(mondetest::joueurFaceALaCaisse());
     const auto enregistrer = [&](const QByteArray &posY) {
-        const QByteArray carte = carteModifiee(lire(cheminCarte(f)), blocCaisseRouge, "posY", posY);
+        const QByteArray carte = carteModifiee(outils::lire(cheminCarte(f)), blocCaisseRouge, "posY", posY);
         if (renommage)
             enregistrerParRenommage(cheminCarte(f), carte);
         else
@@ -363,7 +357,7 @@ void TestRechargement::bibliothequeEtSonImageRelues()
     // The crate's faces all of material "peint", whose picture is the red
     // one beside the library.
     const QString mesh = f.dossier.filePath(QStringLiteral("meshes/caisse.obj"));
-    outils::ecrire(mesh, lire(mesh).replace("\nf ", "\nusemtl peint\nf "));
+    outils::ecrire(mesh, outils::lire(mesh).replace("\nf ", "\nusemtl peint\nf "));
     const QString bibliotheque = f.dossier.filePath(QStringLiteral("textures/caisse.mtl"));
     outils::ecrire(bibliotheque, "newmtl peint\nmap_Kd -s 1 1 1 rouge.png\n");
     modifierCarte(f, blocCaisseRouge, "fichierTexture", "textures/caisse.mtl");
@@ -518,7 +512,7 @@ void TestRechargement::echecGardeLeMonde()
     CaptureJournal capture;
     FenetreTest f(mondetest::joueurFaceALaCaisse());
     activer(f);
-    const QByteArray carteBonne = lire(cheminCarte(f));
+    const QByteArray carteBonne = outils::lire(cheminCarte(f));
     QVector<Objet *> objets;
     for (int i = 0; i < f->getNbObjets(); ++i)
         objets << f->getObjet(i);
@@ -699,7 +693,7 @@ void TestRechargement::blocDuProjectileChange()
     QFETCH(QString, changement);
     FenetreTest f(mondetest::joueurFaceALaCaisse());
     f->arretPartie();
-    QByteArray carte = lire(cheminCarte(f));
+    QByteArray carte = outils::lire(cheminCarte(f));
     if (changement == QLatin1String("visible")) {
         carte = carteModifiee(carte, "nomObjet=projectile\n", "isVisible", "1");
     } else if (changement == QLatin1String("mesh")) {
