@@ -119,7 +119,7 @@ double colonneDuRouge(const QString &dossier)
 class Boites : public QObject
 {
 public:
-    explicit Boites(QWidget *fenetre) : fenetre(fenetre)
+    explicit Boites(QWidget *fenetreDuTest) : fenetre(fenetreDuTest)
     {
         connect(&veille, &QTimer::timeout, this, &Boites::regarder);
         veille.start(10);
