@@ -15,15 +15,18 @@
 
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -379,6 +382,23 @@ inline QString imageSixCouleurs(MondeRendu &monde, const QString &fichier)
             img.setPixelColor(x, y, blocs[y / 64][x / 64]);
     img.save(monde.chemin(fichier), "PNG");
     return fichier;
+}
+
+// Waits until every ask for a picture that the window system made so far
+// (the Expose events of windows mapped or uncovered) has reached the views,
+// and the frames those asks put off to the next pass are drawn. The X
+// server sends its events in order: a small window mapped now, in a corner
+// of the screen away from the others, is exposed after all of them.
+inline bool attendreLesDemandes()
+{
+    QWindow temoin;
+    temoin.setFlags(Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    temoin.setGeometry(QRect(ecran.bottomRight() - QPoint(1, 1), QSize(2, 2)));
+    temoin.show();
+    const bool expose = QTest::qWaitForWindowExposed(&temoin);
+    QCoreApplication::sendPostedEvents();
+    return expose;
 }
 
 // Draws one frame of a view and reads it back.
