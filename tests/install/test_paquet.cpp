@@ -33,9 +33,9 @@ struct Outil
     const char *nom;
     const char *paquet;
 };
-constexpr Outil outils[] = {{"dpkg-deb", "dpkg"},         {"dpkg-shlibdeps", "dpkg-dev"},
-                            {"lintian", "lintian"},        {"appstreamcli", "appstream"},
-                            {"man", "man-db"},             {"groff", "groff-base"}};
+constexpr Outil outilsRequis[] = {{"dpkg-deb", "dpkg"},         {"dpkg-shlibdeps", "dpkg-dev"},
+                                  {"lintian", "lintian"},        {"appstreamcli", "appstream"},
+                                  {"man", "man-db"},             {"groff", "groff-base"}};
 
 // What the metainfo says that the package's other parts must agree with.
 struct Metainfo
@@ -123,7 +123,7 @@ private:
 // listed and extracted once, for every check below.
 void TestPaquet::initTestCase()
 {
-    for (const Outil &o : outils)
+    for (const Outil &o : outilsRequis)
         if (QStandardPaths::findExecutable(QLatin1String(o.nom)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1 est absent : scripts/install-deps.sh l'installe (%2)")
                                  .arg(QLatin1String(o.nom), QLatin1String(o.paquet))));
