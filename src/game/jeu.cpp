@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTimer>
 
@@ -171,7 +172,7 @@ bool Jeu::rechargerMonde()
 {
     if (!monde_.joueur)
         return false;
-    if (gardeRechargement && !gardeRechargement(false))
+    if (gardeRechargement && gardeRechargement(QString()) != Suite::Recharger)
         return false;
     return recharger();
 }
@@ -342,22 +343,31 @@ QHash<QString, EtatFichier> Jeu::etatsMonde(const QHash<QString, EtatFichier> *d
     return resultat;
 }
 
-// Whether a file of the world is no longer as it was when last read. The
-// states of files found unchanged are taken again, so that a state whose
-// dates have grown old enough is trusted from then on (its file is no
-// longer read through for its digest at every look).
-bool Jeu::mondeModifieSurDisque()
+// The file of the world that is no longer as it was when last read: the
+// map when it is one, else the first such file in the order of the paths;
+// empty when every file is as it was. The states of files found unchanged
+// are taken again, so that a state whose dates have grown old enough is
+// trusted from then on (its file is no longer read through for its digest
+// at every look).
+QString Jeu::fichierModifieSurDisque()
 {
+    const QString cheminCarte = QFileInfo(QLatin1String(fichierCarte)).absoluteFilePath();
+    QString premier;
     for (auto it = etatsLus.begin(); it != etatsLus.end(); ++it) {
-        if (!fichierInchange(it.value(), it.key()))
-            return true;
+        if (!fichierInchange(it.value(), it.key())) {
+            if (it.key() == cheminCarte)
+                return it.key();
+            if (premier.isEmpty() || it.key() < premier)
+                premier = it.key();
+            continue;
+        }
         if (it.value().douteux()) {
             const EtatFichier maintenant = etatFichier(it.key());
             if (!maintenant.douteux())
                 it.value() = maintenant;
         }
     }
-    return false;
+    return premier;
 }
 
 void Jeu::surveillerMonde()
@@ -398,15 +408,31 @@ void Jeu::changementSurDisque()
 // no longer as it was when last read; not for anything else happening in
 // its folders (a capture, an editor's temporary file), nor for a change that
 // F5 has read already. The watches are renewed either way.
+// 1. While the guard asks about an earlier change, nothing more is asked:
+//    its answer covers this change too (the world read again then is read
+//    as the files are then; the states kept are taken then).
+// 2. The guard says whether to read the world again. Edits kept over the
+//    change are not asked about again until the files change again. When
+//    the user is answering something else, the look comes again after the
+//    quiet delay.
 void Jeu::rechargementAutomatique()
 {
-    if (mondeModifieSurDisque()) {
-        // Edits kept over the change are not asked about again until the
-        // files change again.
-        if (!gardeRechargement || gardeRechargement(true))
-            recharger();
-        else
-            etatsLus = etatsMonde();
+    // 1.
+    if (gardeEnCours)
+        return;
+    // 2.
+    const QString change = fichierModifieSurDisque();
+    if (!change.isEmpty()) {
+        Suite suite = Suite::Recharger;
+        if (gardeRechargement) {
+            const QScopedValueRollback<bool> enCours(gardeEnCours, true);
+            suite = gardeRechargement(QDir::current().relativeFilePath(change));
+        }
+        switch (suite) {
+        case Suite::Recharger: recharger(); break;
+        case Suite::Garder: etatsLus = etatsMonde(); break;
+        case Suite::PlusTard: minuterieRechargement->start(delaiCalmeMs); break;
+        }
     }
     surveillerMonde();
 }

@@ -51,9 +51,13 @@ public:
     void setModeEdition(bool edition);
     bool isModeEdition() const { return modeEdition; }
 
-    // Asked before any reload (F5, or the files changed): whether to go on.
-    // 'surDisque' tells a reload the files' change asked for.
-    using GardeRechargement = std::function<bool(bool surDisque)>;
+    // Asked before any reload (F5, or the files changed): whether to read
+    // the world again now, keep the running one, or ask again a moment later
+    // (the user is answering something else). 'fichierChange' names the
+    // file of the world found changed on disk, relative to the world's
+    // folder (the map when it is one of them); empty for F5.
+    enum class Suite { Recharger, Garder, PlusTard };
+    using GardeRechargement = std::function<Suite(const QString &fichierChange)>;
     void setGardeRechargement(GardeRechargement garde) { gardeRechargement = std::move(garde); }
     // The map was just written by the program: the world as it stands is
     // what its files hold (no reload for it; the player's block read is the
@@ -111,7 +115,7 @@ private:
 
     void surveillerMonde();
     QHash<QString, EtatFichier> etatsMonde(const QHash<QString, EtatFichier> *dejaPris = nullptr) const;
-    bool mondeModifieSurDisque();
+    QString fichierModifieSurDisque();
     QString fichierInacheve(const Carte &carte, const QString &cheminCarte, const EtatFichier &etatCarte) const;
     void changementSurDisque();
     void rechargementAutomatique();
@@ -124,6 +128,9 @@ private:
     bool enPause = false;
     bool modeEdition = false;
     GardeRechargement gardeRechargement;
+    // The guard is asking about a change on disk (its answer covers every
+    // change made while it asks).
+    bool gardeEnCours = false;
     int compteurCycles = 0;
     // The world's objects as the tick hands them to the player, kept from
     // one tick to the next so that a tick allocates nothing.

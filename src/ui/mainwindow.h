@@ -19,6 +19,7 @@ class QTimer;
 class QVBoxLayout;
 class QAction;
 class QDateTime;
+class QImage;
 class Edition;
 class PanneauEdition;
 
@@ -66,6 +67,9 @@ public:
     // folder, or in the user's pictures when that cannot be written; returns
     // the file's path (empty when it could be written nowhere).
     QString enregistrerCapture();
+    // Saves a picture taken at 'moment' the way a capture is saved (the
+    // folders, the name, the log line); the file's path, empty when nowhere.
+    static QString enregistrerImageCapture(const QImage &image, const QDateTime &moment);
     // The file a capture taken at 'moment' goes to in 'dossier': named after
     // the date and time, with -2, -3... when that name is taken.
     static QString cheminCapture(const QString &dossier, const QDateTime &moment);
@@ -181,6 +185,8 @@ private:
     Vecteur departGlissement;  // the dragged object's place when the drag began
     std::function<Choix(const QString &)> question;
     std::function<void(const QString &)> avertissement;
+    // A question or a warning is open (the user answers one at a time).
+    bool boiteOuverte = false;
 };
 
 #endif

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -182,13 +183,22 @@ void MainWindow::construireEdition()
         edition->finGlissement();
     });
 
-    // 5.
-    jeu->setGardeRechargement([this](bool surDisque) {
-        return accepterPerteEdits(surDisque ? QStringLiteral("La carte a changé sur le disque, mais le monde a des "
-                                                             "modifications qui ne sont pas enregistrées.")
-                                            : QStringLiteral("Recharger le monde perdrait les modifications qui ne "
-                                                             "sont pas enregistrées."),
-                                  surDisque);
+    // 5. One box at a time: a change on disk while one is open is asked
+    //    about once it is answered. The question names the file that
+    //    changed.
+    jeu->setGardeRechargement([this](const QString &fichier) {
+        if (boiteOuverte)
+            return Jeu::Suite::PlusTard;
+        const bool carte = fichier == QLatin1String(Jeu::fichierCarte);
+        const QString raison =
+            fichier.isEmpty()
+                ? QStringLiteral("Recharger le monde perdrait les modifications qui ne sont pas enregistrées.")
+                : (carte ? QStringLiteral("La carte « %1 » a changé sur le disque, mais le monde a des "
+                                          "modifications qui ne sont pas enregistrées.")
+                         : QStringLiteral("Le fichier « %1 » a changé sur le disque, mais le monde a des "
+                                          "modifications qui ne sont pas enregistrées."))
+                      .arg(QDir::toNativeSeparators(fichier));
+        return accepterPerteEdits(raison, carte) ? Jeu::Suite::Recharger : Jeu::Suite::Garder;
     });
     mettreTitre();
 }
@@ -253,7 +263,7 @@ void MainWindow::montrerEdition()
     const Monde &monde = jeu->monde();
     const int indice = edition->selection();
     const Objet *o = monde.objet(indice);
-    panneauEdition->montrerObjet(o ? &o->getFiche() : nullptr);
+    panneauEdition->montrerObjet(o ? &o->getFiche() : nullptr, indice == regles::indiceProjectile);
     if (monde.joueur)
         panneauEdition->montrerJoueur(monde.joueur->getFicheJoueur());
     panneauEdition->montrerAvertissements(textesAvertissements(
@@ -415,6 +425,7 @@ bool MainWindow::enregistrerCarte(bool ecraser)
 
 void MainWindow::avertirUtilisateur(const QString &message)
 {
+    const QScopedValueRollback<bool> ouverte(boiteOuverte, true);
     if (avertissement) {
         avertissement(message);
         return;
@@ -440,6 +451,7 @@ bool MainWindow::accepterPerteEdits(const QString &raison, bool surDisque)
 MainWindow::Choix MainWindow::demander(const QString &raison)
 {
     relacherCommandes();
+    const QScopedValueRollback<bool> ouverte(boiteOuverte, true);
     if (question)
         return question(raison);
     QMessageBox boite(QMessageBox::Question, QStringLiteral("Vorlane"), raison, QMessageBox::NoButton, this);

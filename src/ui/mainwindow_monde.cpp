@@ -93,19 +93,20 @@ QString MainWindow::cheminCapture(const QString &dossier, const QDateTime &momen
     return d.filePath(nomCapture(moment, rang));
 }
 
-// 1. The picture of the main view's last frame, drawn again for it.
-// 2. Into the world's "captures" folder, made when missing; when it cannot
-//    be made or written, into the user's pictures folder.
-// 3. One log line names the file.
+// The picture of the main view's last frame, drawn again for it.
 QString MainWindow::enregistrerCapture()
 {
     if (!vuePrincipale)
         return QString();
-    // 1.
-    const QImage image = vuePrincipale->capturerImage();
-    const QDateTime maintenant = QDateTime::currentDateTime();
+    return enregistrerImageCapture(vuePrincipale->capturerImage(), QDateTime::currentDateTime());
+}
 
-    // 2.
+// 1. Into the world's "captures" folder, made when missing; when it cannot
+//    be made or written, into the user's pictures folder.
+// 2. One log line names the file.
+QString MainWindow::enregistrerImageCapture(const QImage &image, const QDateTime &maintenant)
+{
+    // 1.
     QString images = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (images.isEmpty())
         images = QDir::homePath();
@@ -118,7 +119,7 @@ QString MainWindow::enregistrerCapture()
             QFile::remove(chemin);
             continue;
         }
-        // 3.
+        // 2.
         journal() << "+ Capture enregistree :" << QDir::toNativeSeparators(chemin);
         return chemin;
     }

@@ -339,6 +339,12 @@ PanneauEdition::PanneauEdition(QWidget *parent) : QWidget(parent)
     titre = new TitreObjet();
     titre->montrer(u("Aucun objet sélectionné"));
     titre->setObjectName(QStringLiteral("titreObjet"));
+    noteProjectile = new QLabel(u("Cet objet est le projectile de l'arme : le premier objet de la carte est "
+                                  "celui que l'arme tire (elle le montre et le déplace pendant un tir, puis "
+                                  "le cache)."));
+    noteProjectile->setObjectName(QStringLiteral("noteProjectile"));
+    noteProjectile->setWordWrap(true);
+    noteProjectile->setVisible(false);
     champPas = new QDoubleSpinBox();
     champPas->setObjectName(QStringLiteral("pasGrille"));
     champPas->setDecimals(decimalesPasGrille);
@@ -380,6 +386,7 @@ PanneauEdition::PanneauEdition(QWidget *parent) : QWidget(parent)
     auto *principal = new QVBoxLayout(this);
     principal->setContentsMargins(0, 0, 0, 0);
     principal->addWidget(titre);
+    principal->addWidget(noteProjectile);
     principal->addWidget(defilement, 1);
 
     // Enter in the field sends its value even when unchanged: only a new
@@ -573,9 +580,10 @@ void PanneauEdition::construireJoueur(QWidget *parent, QVBoxLayout *colonne)
     }
 }
 
-void PanneauEdition::montrerObjet(const FicheObjet *nouvelle)
+void PanneauEdition::montrerObjet(const FicheObjet *nouvelle, bool projectile)
 {
     objetPresent = nouvelle != nullptr;
+    estProjectile = objetPresent && projectile;
     fiche = nouvelle ? *nouvelle : FicheObjet();
     remplirObjet();
 }
@@ -586,12 +594,14 @@ void PanneauEdition::montrerJoueur(const FicheJoueur &nouvelle)
     remplirJoueur();
 }
 
-// 1. The title, the form enabled with a selection only.
+// 1. The title, and under it whether the object is the projectile; the form
+//    enabled with a selection only.
 // 2. Every field from the record, sending nothing.
 void PanneauEdition::remplirObjet()
 {
     // 1.
     titre->montrer(objetPresent ? fiche.nomObjet : u("Aucun objet sélectionné"));
+    noteProjectile->setVisible(estProjectile);
     formulaireObjet->setEnabled(objetPresent);
     messageFichier->clear();
     messageFichier->hide();

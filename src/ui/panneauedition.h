@@ -36,8 +36,9 @@ public:
     explicit PanneauEdition(QWidget *parent = nullptr);
 
     // The record of the selected object, copied; null: none selected (the
-    // form is emptied and disabled).
-    void montrerObjet(const FicheObjet *fiche);
+    // form is emptied and disabled). 'projectile': it is the world's first
+    // object, the one the weapon fires, which the panel says under its name.
+    void montrerObjet(const FicheObjet *fiche, bool projectile = false);
     // The player's block, copied.
     void montrerJoueur(const FicheJoueur &fiche);
     // One line per warning (texteAvertissement's sentences); none: "Aucun
@@ -92,12 +93,14 @@ private:
 
     FicheObjet fiche;
     bool objetPresent = false;
+    bool estProjectile = false;
     FicheJoueur ficheJoueur;
     QString dossier;
     ChoixFichier choixFichier;
     double dernierPas = 0.0;
 
     TitreObjet *titre = nullptr;
+    QLabel *noteProjectile = nullptr;
     QDoubleSpinBox *champPas = nullptr;
     QWidget *formulaireObjet = nullptr;
     QLineEdit *champNom = nullptr;

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "mondetest.h"
 #include "outils.h"
+#include "programme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,23 +45,14 @@ MainWindow *fenetrePrincipale()
 }
 
 // Runs the program itself in a fresh world with OpenGL switched off.
-struct ProgrammeSansOpenGL
+Execution lancerSansOpenGL(const QStringList &arguments = QStringList())
 {
     QTemporaryDir dossier;
-    QProcess programme;
-    explicit ProgrammeSansOpenGL(const QStringList &arguments = QStringList())
-    {
-        mondetest::creerMonde(dossier.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("QT_LOGGING_RULES"));
-        programme.setProcessEnvironment(env);
-        programme.setWorkingDirectory(dossier.path());
-        programme.start(QStringLiteral(VORLANE_EXECUTABLE), arguments);
-        programme.waitForFinished(30000);
-    }
-};
+    mondetest::creerMonde(dossier.path());
+    return executer(QStringLiteral(VORLANE_EXECUTABLE), arguments,
+                    {QStringLiteral("QT_XCB_GL_INTEGRATION=none"), QStringLiteral("QT_QPA_PLATFORM=xcb")},
+                    {QStringLiteral("QT_LOGGING_RULES")}, dossier.path());
+}
 
 struct DossierCourant
 {
@@ -92,14 +84,12 @@ private slots:
 
 void TestDemarrage::sansOpenGL()
 {
-    ProgrammeSansOpenGL p;
-    QCOMPARE(p.programme.state(), QProcess::NotRunning);
-    QCOMPARE(p.programme.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.programme.exitCode(), 1);
-    QCOMPARE(p.programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
+    const Execution p = lancerSansOpenGL();
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 1);
+    QCOMPARE(p.sortie, QByteArray("+ Support OpenGL : FAILED\n"));
     // No debug line: the map is not even read.
-    const QByteArray erreurs = p.programme.readAllStandardError();
-    QVERIFY2(!erreurs.contains("+ ") && !erreurs.contains("ERREUR"), erreurs.constData());
+    QVERIFY2(!p.erreurs.contains("+ ") && !p.erreurs.contains("ERREUR"), p.erreurs.constData());
 }
 
 void TestDemarrage::premiereLigneDuJournal()
@@ -212,9 +202,9 @@ void TestDemarrage::optionsDeQt_data()
 void TestDemarrage::optionsDeQt()
 {
     QFETCH(QStringList, arguments);
-    ProgrammeSansOpenGL p(arguments);
-    QCOMPARE(p.programme.exitCode(), 1);
-    QCOMPARE(p.programme.readAllStandardOutput(), QByteArray("+ Support OpenGL : FAILED\n"));
+    const Execution p = lancerSansOpenGL(arguments);
+    QCOMPARE(p.code, 1);
+    QCOMPARE(p.sortie, QByteArray("+ Support OpenGL : FAILED\n"));
 }
 
 void TestDemarrage::dossierDuMonde()

@@ -1,13 +1,20 @@
 // The command line: what each argument list asks for, the help and the
 // usage errors of the real program, with no display.
 #include "lignecommande.h"
-#include "sansaffichage.h"
+#include "programme.h"
 #include "vorlaneversion.h"
 
 #include <QDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Lancement::Mode)
+
+namespace {
+
+// The program built with the tests.
+const QString vorlane = QStringLiteral(VORLANE_EXECUTABLE);
+
+} // namespace
 
 class TestLigneCommande : public QObject
 {
@@ -83,9 +90,9 @@ void TestLigneCommande::aide_data()
 void TestLigneCommande::aide()
 {
     QFETCH(QString, option);
-    ProgrammeSansAffichage p({option}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 0);
+    const Execution p = sansAffichage(vorlane, {option});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 0);
     QCOMPARE(p.sortie, QByteArray(texteUsage));
     QVERIFY(p.sortie.contains("Usage : vorlane [DOSSIER]"));
     QCOMPARE(p.erreurs, QByteArray());
@@ -95,9 +102,9 @@ void TestLigneCommande::aide()
 // display, no world read.
 void TestLigneCommande::version()
 {
-    ProgrammeSansAffichage p({QStringLiteral("--version")}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 0);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--version")});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 0);
     QCOMPARE(p.sortie, QByteArray("Vorlane " VORLANE_VERSION "\n"));
     QCOMPARE(p.erreurs, QByteArray());
 }
@@ -116,9 +123,9 @@ void TestLigneCommande::usageIncorrect()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, premiereLigne);
-    ProgrammeSansAffichage p(arguments, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 64);
+    const Execution p = sansAffichage(vorlane, arguments);
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 64);
     QCOMPARE(p.sortie, QByteArray());
     QCOMPARE(p.lignesErreurs().first(), premiereLigne);
     QVERIFY(p.erreurs.endsWith(QByteArray(texteUsage)));

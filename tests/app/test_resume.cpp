@@ -4,12 +4,12 @@
 // of bytes, through the checker's entry that takes a device.
 #include "capturejournal.h"
 #include "mondetest.h"
+#include "outils.h"
 #include "resume.h"
 #include "sourceinterrompue.h"
 #include "verification.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,10 +31,8 @@ void TestResume::lectureInterrompue()
     } retour;
     QDir::setCurrent(dossier.path());
     mondetest::creerMonde(dossier.path());
-    QFile f(QStringLiteral("listeObjetsMap.txt"));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QByteArray carte = f.readAll();
-    f.close();
+    QByteArray carte = outils::lire(QStringLiteral("listeObjetsMap.txt"));
+    QVERIFY(!carte.isEmpty());
     // A copy of the last crate's block after the player's, cut in its name:
     // read whole, it would be a fourth object.
     const int debutBloc = carte.lastIndexOf("!NouvelObjet");

@@ -6,7 +6,7 @@
 // clean world; every other one holds only the files it changes, laid over a
 // copy of "propre".
 #include "outils.h"
-#include "sansaffichage.h"
+#include "programme.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +20,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+// The program built with the tests.
+const QString vorlane = QStringLiteral(VORLANE_EXECUTABLE);
 
 QString fixtureMonde(const QString &nom)
 {
@@ -141,9 +144,9 @@ void TestVerifier::mondePropre()
 {
     QFETCH(QString, dossierCourant);
     QFETCH(QStringList, arguments);
-    ProgrammeSansAffichage p(arguments, dossierCourant);
-    QVERIFY2(p.finiNormalement(), p.erreurs.constData());
-    QCOMPARE(p.code(), 0);
+    const Execution p = sansAffichage(vorlane, arguments, dossierCourant);
+    QVERIFY2(p.fini, p.erreurs.constData());
+    QCOMPARE(p.code, 0);
 
     const QString attendu =
         QStringLiteral("Monde : ") + nomAffiche(fixtureMonde(QStringLiteral("propre"))) + QStringLiteral("\n") +
@@ -170,9 +173,9 @@ void TestVerifier::mondePropre()
 void TestVerifier::objetsRefuses()
 {
     MondeDuTest monde(QStringLiteral("refus"));
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 3);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 3);
 
     const QStringList sortie = p.lignesSortie();
     QVERIFY(sortie.contains(QStringLiteral("Objets lus : 6")));
@@ -208,9 +211,9 @@ void TestVerifier::objetsRefuses()
 void TestVerifier::materiaux()
 {
     MondeDuTest monde(QStringLiteral("materiaux"));
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 3);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 3);
 
     const QStringList sortie = p.lignesSortie();
     QVERIFY(sortie.contains(QStringLiteral("Objets lus : 5")));
@@ -253,9 +256,9 @@ void TestVerifier::meshRefuse()
     QFETCH(QString, fixture);
     QFETCH(QString, ligne);
     MondeDuTest monde(fixture);
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 3);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 3);
     QCOMPARE(lignesCommencantPar(p.lignesSortie(), QString::fromUtf8("Refusé : ")), QStringList(ligne));
     // The log line stays the loader's own.
     QCOMPARE(lignesCommencantPar(p.lignesErreurs(), QStringLiteral("----->ERREUR 04 ; ")),
@@ -285,9 +288,9 @@ void TestVerifier::mondeInjouable()
     QFETCH(QString, ligne);
     MondeDuTest monde(fixture, retirer);
     const QString dossier = monde.chemin() + sousDossier;
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), dossier}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 2);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), dossier});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 2);
     const QStringList sortie = p.lignesSortie();
     QVERIFY2(sortie.contains(ligne), p.sortie.constData());
     QCOMPARE(sortie.first(), QStringLiteral("Monde : ") + nomAffiche(dossier));
@@ -340,10 +343,10 @@ void TestVerifier::avertissements()
     QFETCH(QStringList, retirer);
     QFETCH(QString, avertissement);
     MondeDuTest monde(fixture, retirer);
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()});
+    QVERIFY(p.fini);
     // A warning refuses nothing.
-    QCOMPARE(p.code(), 0);
+    QCOMPARE(p.code, 0);
     const QStringList sortie = p.lignesSortie();
     QCOMPARE(lignesCommencantPar(sortie, QStringLiteral("Avertissement : ")), QStringList(avertissement));
     QCOMPARE(sortie.at(sortie.size() - 2), QString::fromUtf8("Résultat : rien de refusé, 1 avertissement (statut 0)"));
@@ -358,21 +361,18 @@ void TestVerifier::valeurTropLongue()
     const int longueurValeurMax = 1 << 24;
     MondeDuTest monde{QString()};
     const QString chemin = monde.chemin() + QStringLiteral("/listeObjetsMap.txt");
-    QFile fichier(chemin);
-    QVERIFY(fichier.open(QIODevice::ReadOnly));
-    QByteArray carte = fichier.readAll();
-    fichier.close();
+    QByteArray carte = outils::lire(chemin);
+    QVERIFY(!carte.isEmpty());
     const int posXJoueur = carte.indexOf("posX=10\n");
     QVERIFY(posXJoueur > 0);
     const int ligne = int(carte.left(posXJoueur).count('\n')) + 1;
     carte.replace(posXJoueur, int(qstrlen("posX=10")), "posX=" + QByteArray(longueurValeurMax, ' ') + "10");
-    QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(fichier.write(carte), qint64(carte.size()));
-    fichier.close();
+    outils::ecrire(chemin, carte);
+    QCOMPARE(QFileInfo(chemin).size(), qint64(carte.size()));
 
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 3);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()});
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 3);
     const QStringList sortie = p.lignesSortie();
     QCOMPARE(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")),
              QStringList(QString::fromUtf8("Refusé : ligne %1 de la carte, la valeur de \"posX\" est coupée à "

@@ -1,58 +1,18 @@
 #ifndef VORLANE_EXECUTION_H
 #define VORLANE_EXECUTION_H
 
-// What the install tests share: running a program and reading what it said,
-// the installed program run with no display, the build tree's install
-// manifest kept as it was, and a desktop entry's keys.
+// What the install tests share: running a program and reading what it said
+// (programme.h), the build tree's install manifest kept as it was, and a
+// desktop entry's keys.
+#include "outils.h"
+#include "programme.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
-
-struct Execution
-{
-    bool fini = false;
-    int code = -1;
-    QByteArray sortie;
-    QByteArray erreurs;
-    QByteArray rapport() const { return sortie + erreurs; }
-    bool reussie() const { return fini && code == 0; }
-};
-
-// Runs a program with the test's environment, changed by 'ajouts'
-// (NAME=value) and less the variables of 'retraits', in the temporary folder.
-inline Execution executer(const QString &programme, const QStringList &arguments,
-                          const QStringList &ajouts = QStringList(), const QStringList &retraits = QStringList())
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &nom : retraits)
-        env.remove(nom);
-    for (const QString &ajout : ajouts)
-        env.insert(ajout.section(QLatin1Char('='), 0, 0), ajout.section(QLatin1Char('='), 1));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(QDir::tempPath());
-    p.start(programme, arguments);
-    p.waitForFinished(240000);
-    Execution e;
-    e.fini = p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::NormalExit;
-    e.code = p.exitCode();
-    e.sortie = p.readAllStandardOutput();
-    e.erreurs = p.readAllStandardError();
-    if (p.error() == QProcess::FailedToStart)
-        e.erreurs += "impossible de lancer " + programme.toUtf8();
-    return e;
-}
-
-// The installed program run as a user runs it on a server: no display at all.
-inline Execution sansAffichage(const QString &programme, const QStringList &arguments)
-{
-    return executer(programme, arguments, {},
-                    {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
-}
 
 // An install from the build tree (`cmake --install`, cpack) writes its list
 // of installed files into the build tree; the list a real install left there
@@ -86,11 +46,8 @@ struct ManifesteGarde
 inline QMap<QString, QString> lireEntree(const QString &chemin)
 {
     QMap<QString, QString> cles;
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return cles;
     QString groupe;
-    for (const QString &ligne : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString &ligne : QString::fromUtf8(outils::lire(chemin)).split(QLatin1Char('\n'))) {
         if (ligne.startsWith(QLatin1Char('[')))
             groupe = ligne;
         else if (groupe == QLatin1String("[Desktop Entry]") && ligne.contains(QLatin1Char('=')))

@@ -1,9 +1,10 @@
 // The build's Debian package: `cpack -G DEB` writes it into a temporary
 // folder, then its control fields and its contents are read (dpkg-deb -f,
-// -c), it is extracted (dpkg-deb -x) and the program it holds is run with no
-// display on the sample world it holds, and the checks of its ecosystem
-// pass: lintian finds no error, appstreamcli validates the metainfo without
-// the network, and the manual page formats with no warning.
+// -c), apt resolves its dependencies (a simulated install), it is extracted
+// (dpkg-deb -x) and the program it holds is run with no display on the
+// sample world it holds, and the checks of its ecosystem pass: lintian finds
+// no error, appstreamcli validates the metainfo without the network, and the
+// manual page formats with no warning.
 #include "execution.h"
 
 #include <QFile>
@@ -33,9 +34,10 @@ struct Outil
     const char *nom;
     const char *paquet;
 };
-constexpr Outil outils[] = {{"dpkg-deb", "dpkg"},         {"dpkg-shlibdeps", "dpkg-dev"},
-                            {"lintian", "lintian"},        {"appstreamcli", "appstream"},
-                            {"man", "man-db"},             {"groff", "groff-base"}};
+constexpr Outil outilsRequis[] = {{"dpkg-deb", "dpkg"},         {"dpkg-shlibdeps", "dpkg-dev"},
+                                  {"lintian", "lintian"},        {"appstreamcli", "appstream"},
+                                  {"man", "man-db"},             {"groff", "groff-base"},
+                                  {"apt-get", "apt"}};
 
 // What the metainfo says that the package's other parts must agree with.
 struct Metainfo
@@ -101,6 +103,8 @@ private slots:
     void contenu_data();
     void contenu();
     void contenuSousUsr();
+    void dependancesResolues_data();
+    void dependancesResolues();
     void programme_data();
     void programme();
     void entreeDeBureau();
@@ -123,7 +127,7 @@ private:
 // listed and extracted once, for every check below.
 void TestPaquet::initTestCase()
 {
-    for (const Outil &o : outils)
+    for (const Outil &o : outilsRequis)
         if (QStandardPaths::findExecutable(QLatin1String(o.nom)).isEmpty())
             QFAIL(qPrintable(QStringLiteral("%1 est absent : scripts/install-deps.sh l'installe (%2)")
                                  .arg(QLatin1String(o.nom), QLatin1String(o.paquet))));
@@ -216,6 +220,51 @@ void TestPaquet::contenuSousUsr()
         const QString chemin = l.section(QLatin1Char(' '), -1);
         QVERIFY2(chemin == QLatin1String("./usr/") || chemin.startsWith(QLatin1String("./usr/")), qPrintable(l));
         QVERIFY2(!chemin.contains(QLatin1String("install_manifest")), qPrintable(l));
+    }
+}
+
+void TestPaquet::dependancesResolues_data()
+{
+    QTest::addColumn<QString>("ajout");  // a dependency added to the package's Depends
+    QTest::addColumn<bool>("resolue");
+    QTest::newRow("paquet construit") << QString() << true;
+    // The same package asking for what no archive has: the check tells.
+    QTest::newRow("dependance introuvable") << QStringLiteral("vorlane-paquet-introuvable (>= 99)") << false;
+}
+
+// apt resolves every Depends of the package from what this machine has
+// installed and the archives it knows: `apt-get install --simulate` on the
+// .deb, which installs nothing and takes no lock (apt may run meanwhile).
+void TestPaquet::dependancesResolues()
+{
+    QFETCH(QString, ajout);
+    QFETCH(bool, resolue);
+    QString deb = paquet;
+    if (!ajout.isEmpty()) {
+        const QString arbre = dossier.path() + QStringLiteral("/modifie");
+        const Execution r = executer(QStringLiteral("dpkg-deb"), {QStringLiteral("-R"), paquet, arbre});
+        QVERIFY2(r.reussie(), r.rapport().constData());
+        const QString control = arbre + QStringLiteral("/DEBIAN/control");
+        QByteArray champs = outils::lire(control);
+        QVERIFY(champs.contains("\nDepends: "));
+        champs.replace("\nDepends: ", "\nDepends: " + ajout.toUtf8() + ", ");
+        outils::ecrire(control, champs);
+        deb = dossier.path() + QStringLiteral("/modifie.deb");
+        const Execution b = executer(QStringLiteral("dpkg-deb"), {QStringLiteral("-b"), arbre, deb});
+        QVERIFY2(b.reussie(), b.rapport().constData());
+    }
+    const Execution apt = executer(QStringLiteral("apt-get"),
+                                   {QStringLiteral("install"), QStringLiteral("--simulate"),
+                                    QStringLiteral("-o"), QStringLiteral("Debug::NoLocking=true"), deb},
+                                   {QStringLiteral("LC_ALL=C.UTF-8")});
+    qInfo().noquote() << "apt-get install --simulate :" << QString::fromUtf8(apt.rapport());
+    QVERIFY(apt.fini);
+    if (resolue) {
+        QVERIFY2(apt.code == 0, apt.rapport().constData());
+        QVERIFY2(apt.sortie.contains("\nInst vorlane "), apt.rapport().constData());
+    } else {
+        QVERIFY2(apt.code != 0, apt.rapport().constData());
+        QVERIFY2(apt.rapport().contains("vorlane-paquet-introuvable"), apt.rapport().constData());
     }
 }
 

@@ -339,8 +339,7 @@ namespace {
 // The text of the example map of the fixtures.
 QByteArray texteExemple()
 {
-    QFile f(outils::fixture(QStringLiteral("map/exemple.txt")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return outils::lire(outils::fixture(QStringLiteral("map/exemple.txt")));
 }
 
 // Every key of the terrain, of an object block and of the player block, each

@@ -4,12 +4,14 @@
 #include "objet.h"
 #include "outils.h"
 
+#include <QDataStream>
 #include <QtTest>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <random>
 
 using Flottants = QVector<float>;
@@ -24,8 +26,7 @@ MeshLu lire(const QByteArray &contenu, bool uv)
 
 QByteArray contenuFixture(const QString &nom)
 {
-    QFile f(outils::fixture(nom));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return outils::lire(outils::fixture(nom));
 }
 
 // A visible object with a box, as the map builds it.
@@ -271,23 +272,40 @@ void TestChargeurMesh::journalEtEtat()
     QCOMPARE(o.getDiagCollisionBox().y, 5.0f);
 }
 
+// A mesh its reader may not read. Rights hold for a user, not for root: the
+// object is built as one.
 void TestChargeurMesh::fichierIlisible()
 {
     QTemporaryDir dossier;
     const QString chemin = outils::ecrire(dossier.filePath(QStringLiteral("ferme.obj")),
                                           contenuFixture(QStringLiteral("mesh/exemple.obj")));
-    QFile::setPermissions(chemin, QFileDevice::Permissions());
-    QFile essai(chemin);
-    if (essai.open(QIODevice::ReadOnly))
-        QSKIP("this user reads files without read permission");
+    QVERIFY(outils::donnerSansPrivileges(dossier.path()));
+    QVERIFY(QFile::setPermissions(chemin, QFileDevice::Permissions()));
 
-    CaptureJournal capture;
-    ObjetDeTest t(chemin, true);
-    QCOMPARE(capture.lignes().value(0),
-             QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"%1\"  : FAILED ").arg(chemin));
-    QVERIFY(!t.objet.getMeshCharge());
-    QCOMPARE(compteurs(t.objet), Entiers({0, 0, 0, 0}));
-    QVERIFY(t.objet.getNbSommetsFace().empty());
+    QString erreur;
+    const std::optional<QByteArray> reponse = outils::executerSansPrivileges(
+        [&] {
+            CaptureJournal capture;
+            ObjetDeTest t(chemin, true);
+            QByteArray octets;
+            QDataStream flux(&octets, QIODevice::WriteOnly);
+            flux << capture.lignes().value(0) << t.objet.getMeshCharge() << compteurs(t.objet)
+                 << quint64(t.objet.getNbSommetsFace().size());
+            return octets;
+        },
+        &erreur);
+    QVERIFY2(reponse, qPrintable(erreur));
+    QString ligne;
+    bool charge = true;
+    Entiers lus;
+    quint64 nbFaces = 1;
+    QDataStream flux(*reponse);
+    flux >> ligne >> charge >> lus >> nbFaces;
+    QCOMPARE(flux.status(), QDataStream::Ok);
+    QCOMPARE(ligne, QStringLiteral("----->ERREUR 03 ; Chargement du fichier mesh \"%1\"  : FAILED ").arg(chemin));
+    QVERIFY(!charge);
+    QCOMPARE(lus, Entiers({0, 0, 0, 0}));
+    QCOMPARE(nbFaces, quint64(0));
 }
 
 void TestChargeurMesh::lecture_data()

@@ -24,12 +24,6 @@
 
 namespace {
 
-QByteArray lireFichier(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The rights of a file (lstat's mode bits), -1 when it has none.
 int droitsUnix(const QString &chemin)
 {
@@ -116,7 +110,7 @@ Carte relire(const QByteArray &texte)
 
 Carte relireFixture(const QString &nom)
 {
-    return relire(lireFichier(outils::fixture(QStringLiteral("map/") + nom)));
+    return relire(outils::lire(outils::fixture(QStringLiteral("map/") + nom)));
 }
 
 // A float with its bits, so that -0 and 0 differ in a comparison.
@@ -565,7 +559,7 @@ void TestEcrivainCarte::sansModificationMemesOctets_data()
 void TestEcrivainCarte::sansModificationMemesOctets()
 {
     QFETCH(QString, carte);
-    const QByteArray octets = lireFichier(carte);
+    const QByteArray octets = outils::lire(carte);
     QVERIFY(!octets.isEmpty());
     const QString dossier = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QFileInfo(carte).absolutePath()));
@@ -595,7 +589,7 @@ void TestEcrivainCarte::modificationsAuHasard()
 {
     QFETCH(QString, carte);
     QFETCH(quint32, graine);
-    const QByteArray octets = lireFichier(carte);
+    const QByteArray octets = outils::lire(carte);
     Carte lue = relire(octets);
     editerAuHasard(lue.monde, graine);
     const QByteArray texte = ecrireEtRelire(lue.monde);
@@ -688,7 +682,7 @@ void TestEcrivainCarte::remplacementEnPlace()
     QFETCH(QVariant, valeur);
     QFETCH(QByteArray, avant);
     QFETCH(QByteArray, apres);
-    const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/") + carte));
+    const QByteArray octets = outils::lire(outils::fixture(QStringLiteral("map/") + carte));
     QCOMPARE(static_cast<int>(octets.count(avant)), 1);
     Carte lue = relire(octets);
     editer(lue.monde, objet, cle, valeur);
@@ -715,7 +709,7 @@ void TestEcrivainCarte::nouvellesLignesALaFinDeLigneDuFichier()
     QFETCH(QString, carte);
     QFETCH(QByteArray, finDeLigne);
     QFETCH(QByteArray, finAjoutee);
-    const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/") + carte));
+    const QByteArray octets = outils::lire(outils::fixture(QStringLiteral("map/") + carte));
     Carte lue = relire(octets);
     lue.monde.objets.push_back(nouvelObjet(ficheCaisse(QStringLiteral("caisse neuve"), 4.5f)));
     const QByteArray texte = ecrireEtRelire(lue.monde);
@@ -810,7 +804,7 @@ void TestEcrivainCarte::autresNbParamParObjet()
 // is edited around it.
 void TestEcrivainCarte::blocRefuseGarde()
 {
-    const QByteArray octets = lireFichier(outils::fixture(QStringLiteral("mondes/refus/listeObjetsMap.txt")));
+    const QByteArray octets = outils::lire(outils::fixture(QStringLiteral("mondes/refus/listeObjetsMap.txt")));
     const int debut = octets.lastIndexOf("!NouvelObjet", octets.indexOf("nomObjet=bloc incomplet"));
     const int fin = octets.indexOf("!FinObjet", debut) + int(sizeof "!FinObjet");
     const QByteArray bloc = octets.mid(debut, fin - debut);
@@ -835,7 +829,7 @@ void TestEcrivainCarte::blocRefuseGarde()
 // after it (the text keeps the world's order); its old block goes.
 void TestEcrivainCarte::origineDUnAutreTexte()
 {
-    const QByteArray octets = lireFichier(QStringLiteral(VORLANE_MONDE_DIR "/listeObjetsMap.txt"));
+    const QByteArray octets = outils::lire(QStringLiteral(VORLANE_MONDE_DIR "/listeObjetsMap.txt"));
     Carte lue = relire(octets);
     QVERIFY(lue.monde.nbObjets() > 3);
     Objet &objet = *lue.monde.objet(1);
@@ -865,7 +859,7 @@ void TestEcrivainCarte::marqueOrdreGardee()
     QFETCH(QString, edition);
     QFETCH(int, lignesChangees);
     const QByteArray bom = "\xEF\xBB\xBF";
-    QByteArray octets = lireFichier(outils::fixture(QStringLiteral("map/exemple.txt")));
+    QByteArray octets = outils::lire(outils::fixture(QStringLiteral("map/exemple.txt")));
     QVERIFY(octets.contains("\nnbParamParObjet=18\n"));
     octets.replace("\nnbParamParObjet=18\n", "\n");
     octets = bom + "nbParamParObjet=18\n" + octets;
@@ -1046,15 +1040,15 @@ void TestEcrivainCarte::enregistrementGardeLAncienne()
     CaptureJournal capture;
     ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\r\n");
     QVERIFY2(r.ok(), qPrintable(r.erreur));
-    QCOMPARE(lireFichier(chemin), QByteArray("nouvelle\r\n"));
-    QCOMPARE(lireFichier(chemin + QLatin1Char('~')), QByteArray("ancienne\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("nouvelle\r\n"));
+    QCOMPARE(outils::lire(chemin + QLatin1Char('~')), QByteArray("ancienne\n"));
     QCOMPARE(capture.lignesCommencantPar(QStringLiteral("+ Enregistrement de la carte")),
              QStringList{QStringLiteral("+ Enregistrement de la carte \"%1\" : OK ").arg(chemin)});
 
     r = enregistrerCarte(chemin, "troisieme\n");
     QVERIFY(r.ok());
-    QCOMPARE(lireFichier(chemin), QByteArray("troisieme\n"));
-    QCOMPARE(lireFichier(chemin + QLatin1Char('~')), QByteArray("nouvelle\r\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("troisieme\n"));
+    QCOMPARE(outils::lire(chemin + QLatin1Char('~')), QByteArray("nouvelle\r\n"));
     QCOMPARE(static_cast<int>(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size()), 2);
 }
 
@@ -1066,7 +1060,7 @@ void TestEcrivainCarte::enregistrementSansAncienne()
     CaptureJournal capture;
     const ResultatEnregistrement r = enregistrerCarte(chemin, "carte\n");
     QVERIFY(r.ok());
-    QCOMPARE(lireFichier(chemin), QByteArray("carte\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("carte\n"));
     QVERIFY(!QFileInfo::exists(chemin + QLatin1Char('~')));
 }
 
@@ -1111,15 +1105,15 @@ void TestEcrivainCarte::copieDeLaCarte()
     CaptureJournal capture;
     const ResultatEnregistrement r = enregistrerCarte(chemin, "nouvelle\n");
     QVERIFY2(r.ok(), qPrintable(r.erreur));
-    QCOMPARE(lireFichier(chemin), QByteArray("nouvelle\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("nouvelle\n"));
     const QFileInfo infoCopie(copie);
     QVERIFY(!infoCopie.isSymLink());
     QVERIFY(infoCopie.isFile());
-    QCOMPARE(lireFichier(copie), QByteArray("ancienne\n"));
+    QCOMPARE(outils::lire(copie), QByteArray("ancienne\n"));
     QCOMPARE(droitsUnix(copie), droitsCarte);
     QCOMPARE(droitsUnix(chemin), droitsCarte);
     if (cas == QLatin1String("lien"))
-        QCOMPARE(lireFichier(dehors), QByteArray("a garder\n"));
+        QCOMPARE(outils::lire(dehors), QByteArray("a garder\n"));
     else
         QVERIFY(!QFileInfo::exists(dehors));
     QCOMPARE(QDir(racine.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -1156,8 +1150,8 @@ void TestEcrivainCarte::copieIllisibleJamaisVide()
     QVERIFY(changerDroits(copie, 0600));
     QVERIFY2(e.fait, qPrintable(e.erreur));
     QVERIFY(!e.resultat.ok());
-    QCOMPARE(lireFichier(chemin), QByteArray("ancienne\n"));
-    QCOMPARE(lireFichier(copie), QByteArray("ancienne\n"));
+    QCOMPARE(outils::lire(chemin), QByteArray("ancienne\n"));
+    QCOMPARE(outils::lire(copie), QByteArray("ancienne\n"));
     QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("listeObjetsMap.txt"), QStringLiteral("listeObjetsMap.txt~")}));
 }
@@ -1203,7 +1197,7 @@ void TestEcrivainCarte::enregistrementImpossible()
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            e << f + QLatin1Char(' ') + QString::fromLatin1(lireFichier(f).toHex());
+            e << f + QLatin1Char(' ') + QString::fromLatin1(outils::lire(f).toHex());
         }
         e.sort();
         return e;

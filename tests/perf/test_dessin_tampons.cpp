@@ -8,6 +8,7 @@
 // frame buffers are compared pixel for pixel over several frames. Arrays and
 // buffers are made once: both views, and objects drawn from the same reading
 // of a file, draw the same one.
+#include "../render/test_outilsrendu.h"
 #include "generateurmesh.h"
 #include "mainwindow.h"
 #include "mondestress.h"
@@ -110,14 +111,8 @@ std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, bool tampon
     // The frames the window system asked for are drawn (however late a
     // loaded machine delivers the asks): each frame turns the light, and
     // both windows must start the frames below from the same turn.
-    for (int calme = 0; calme < 3;) {
-        const int avant = fenetre->getVuePrincipale()->getCompteurImages() +
-                          fenetre->getMinicarte()->getCompteurImages();
-        QTest::qWait(50);
-        const bool rien = avant == fenetre->getVuePrincipale()->getCompteurImages() +
-                                       fenetre->getMinicarte()->getCompteurImages();
-        calme = rien ? calme + 1 : 0;
-    }
+    if (!rendu::attendreLesDemandes())
+        return nullptr;
 
     // Both views are brought to the same frame count in either window (the
     // window system may have asked one window for a frame more than the

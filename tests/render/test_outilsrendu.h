@@ -15,15 +15,18 @@
 
 #include <QColor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMatrix4x4>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -77,6 +80,13 @@ inline QMatrix4x4 camera(const Vecteur &oeil, const Vecteur &cible)
     m.lookAt(QVector3D(oeil.x, oeil.y, oeil.z), QVector3D(cible.x, cible.y, cible.z),
              QVector3D(0, 0, 1));
     return m;
+}
+
+// The main view's camera for the player: from its eye, its position +
+// (1, 1, 6), towards its camera target.
+inline QMatrix4x4 cameraJoueur(const Personnage &joueur)
+{
+    return camera(joueur.getPosition() + Vecteur(1.0f, 1.0f, 6.0f), joueur.getCibleCamera());
 }
 
 // Pixel (top-down rows, as in a grabbed image) where a world point shows.
@@ -372,6 +382,23 @@ inline QString imageSixCouleurs(MondeRendu &monde, const QString &fichier)
             img.setPixelColor(x, y, blocs[y / 64][x / 64]);
     img.save(monde.chemin(fichier), "PNG");
     return fichier;
+}
+
+// Waits until every ask for a picture that the window system made so far
+// (the Expose events of windows mapped or uncovered) has reached the views,
+// and the frames those asks put off to the next pass are drawn. The X
+// server sends its events in order: a small window mapped now, in a corner
+// of the screen away from the others, is exposed after all of them.
+inline bool attendreLesDemandes()
+{
+    QWindow temoin;
+    temoin.setFlags(Qt::ToolTip | Qt::WindowDoesNotAcceptFocus);
+    const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+    temoin.setGeometry(QRect(ecran.bottomRight() - QPoint(1, 1), QSize(2, 2)));
+    temoin.show();
+    const bool expose = QTest::qWaitForWindowExposed(&temoin);
+    QCoreApplication::sendPostedEvents();
+    return expose;
 }
 
 // Draws one frame of a view and reads it back.

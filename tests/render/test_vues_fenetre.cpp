@@ -347,15 +347,6 @@ bool uni(const QImage &img)
     return true;
 }
 
-// Handles the events of a few passes of the event loop.
-void quelquesPasses()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(10);
-    }
-}
-
 } // namespace
 
 void TestVuesFenetre::premiereImage()
@@ -374,7 +365,7 @@ void TestVuesFenetre::premiereImage()
     QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
     OpenGLWidget *vues[2] = {fenetre->getVuePrincipale(), fenetre->getMinicarte()};
     QTRY_VERIFY(vues[0]->getCompteurImages() > 0 && vues[1]->getCompteurImages() > 0);
-    quelquesPasses();
+    QVERIFY(attendreLesDemandes());
     for (OpenGLWidget *vue : vues) {
         QCOMPARE(vue->getCompteurImages(), 1);
         const QImage dessinee = vue->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
@@ -404,7 +395,7 @@ void TestVuesFenetre::demandesDUnePasse()
     fenetre->arretPartie();
     OpenGLWidget *vue = fenetre->getVuePrincipale();
     QTRY_VERIFY(vue->getCompteurImages() > 0);
-    quelquesPasses();
+    QVERIFY(attendreLesDemandes());
     const int avant = vue->getCompteurImages();
     QWindow *fenetreDeLaVue = vue->windowHandle() ? vue->windowHandle() : vue->window()->windowHandle();
     auto demander = [&] {
@@ -413,10 +404,10 @@ void TestVuesFenetre::demandesDUnePasse()
     };
     for (int i = 0; i < demandes; ++i)
         demander();
-    quelquesPasses();
+    QVERIFY(attendreLesDemandes());
     QCOMPARE(vue->getCompteurImages(), avant + imagesParPasse);
     demander();
-    quelquesPasses();
+    QVERIFY(attendreLesDemandes());
     QCOMPARE(vue->getCompteurImages(), avant + 2 * imagesParPasse);
     QCOMPARE(aLEcran(vue), vue->grabFrameBuffer().convertToFormat(QImage::Format_RGB32));
 }

@@ -8,12 +8,14 @@
 #include "mondetest.h"
 #include "outils.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -33,12 +35,11 @@ struct MondeDuTest
     QString chemin(const QString &relatif) const { return dossier.path() + QLatin1Char('/') + relatif; }
     void remplacerDansLaCarte(const QByteArray &avant, const QByteArray &apres)
     {
-        QFile f(chemin(QStringLiteral("listeObjetsMap.txt")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QByteArray texte = f.readAll();
-        f.close();
+        const QString carte = chemin(QStringLiteral("listeObjetsMap.txt"));
+        QByteArray texte = outils::lire(carte);
+        QVERIFY(!texte.isEmpty());
         texte.replace(avant, apres);
-        outils::ecrire(f.fileName(), texte);
+        outils::ecrire(carte, texte);
     }
     // Builds and shows the window, then runs a few ticks.
     MainWindow *demarrer()
@@ -69,6 +70,52 @@ struct MondeDuTest
                (apres.x != avant.x || apres.y != avant.y);
     }
 };
+
+// A file of the world its reader may not read. Rights hold for a user, not
+// for root: the world is read as one, the way the window reads it (the
+// game's own reading; the views, which draw in this process, are left out:
+// the other broken files show that they refuse a broken object at each
+// frame). The file's line is written, the red crate has no mesh or no
+// picture, and the game plays on.
+void lireSansPrivileges(const MondeDuTest &m, bool mesh, const QString &ligne)
+{
+    QDir::setCurrent(m.dossier.path());
+    QString erreur;
+    const std::optional<QByteArray> reponse = outils::executerSansPrivileges(
+        [&] {
+            CaptureJournal capture;
+            Jeu jeu;
+            QByteArray octets;
+            QDataStream flux(&octets, QIODevice::WriteOnly);
+            const Objet *caisse = jeu.monde().objet(1);
+            Personnage *joueur = jeu.joueur();
+            flux << capture.compter(ligne) << bool(caisse) << bool(joueur);
+            if (!caisse || !joueur)
+                return octets;
+            const Vecteur avant = joueur->getPosition();
+            joueur->demanderMouvement(MouvArriere, true);
+            for (int i = 0; i < 3; ++i)
+                jeu.cycle();
+            const Vecteur apres = joueur->getPosition();
+            flux << caisse->getNomObjet() << (mesh ? caisse->getMeshCharge() : caisse->getTextureChargee())
+                 << (apres.x != avant.x || apres.y != avant.y);
+            return octets;
+        },
+        &erreur);
+    QVERIFY2(reponse, qPrintable(erreur));
+    int lignes = 0;
+    bool caisse = false, joueur = false, charge = true, bouge = false;
+    QString nom;
+    QDataStream flux(*reponse);
+    flux >> lignes >> caisse >> joueur;
+    QVERIFY(caisse && joueur);
+    flux >> nom >> charge >> bouge;
+    QCOMPARE(flux.status(), QDataStream::Ok);
+    QVERIFY2(lignes >= 1, qPrintable(ligne));
+    QCOMPARE(nom, QStringLiteral("caisse rouge"));
+    QVERIFY(!charge);
+    QVERIFY(bouge);
+}
 
 } // namespace
 
@@ -139,8 +186,6 @@ void TestEnvironnement::cheminsCasses()
     QFETCH(QString, cas);
     QFETCH(bool, mesh);
     QFETCH(QString, ligne);
-    if (cas == QLatin1String("illisible") && geteuid() == 0)
-        QSKIP("root reads every file whatever its permissions");
     MondeDuTest m;
     // The red crate's own file, so that the green one (same mesh) is not hit
     // when the texture breaks.
@@ -158,8 +203,15 @@ void TestEnvironnement::cheminsCasses()
             c = static_cast<char>(hasard.bounded(256));
         outils::ecrire(chemin, octets);
     } else {
-        outils::ecrire(chemin, "v 0 0 0\nf 1 1 1\n");
-        QFile(chemin).setPermissions(QFileDevice::Permissions());
+        // A good file, which only its rights stop.
+        if (mesh)
+            mondetest::ecrireBoite(chemin, 3, 3, 3);
+        else
+            mondetest::ecrireTexture(chemin, QColor(220, 30, 30));
+        QVERIFY(outils::donnerSansPrivileges(m.dossier.path()));
+        QVERIFY(QFile(chemin).setPermissions(QFileDevice::Permissions()));
+        lireSansPrivileges(m, mesh, ligne);
+        return;
     }
     CaptureJournal capture;
     QVERIFY(m.demarrer());

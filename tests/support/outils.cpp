@@ -23,6 +23,12 @@ QString ecrire(const QString &chemin, const QByteArray &contenu)
     return chemin;
 }
 
+QByteArray lire(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString fixture(const QString &nom)
 {
     return QStringLiteral(VORLANE_FIXTURES_DIR) + QLatin1Char('/') + nom;

@@ -3,10 +3,13 @@
 
 #include "mainwindow.h"
 #include "mondetest.h"
+#include "outils.h"
 
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QMetaObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -54,5 +57,28 @@ struct FenetreTest
         QMetaObject::invokeMethod(fenetre.get(), "affichageDuFPS", Qt::DirectConnection);
     }
 };
+
+// Waits until the program has looked at its files after everything written
+// so far: a file of no world is written last in the world's folder, and the
+// wait ends once the watcher has told of it and the quiet delay after it has
+// run out, with its check. Notices of earlier writes came before it.
+inline void attendreLeCalme(const FenetreTest &f)
+{
+    QFileSystemWatcher *surveillant = f->findChild<QFileSystemWatcher *>();
+    QTimer *minuterie = f.enfant<QTimer>("minuterieRechargement");
+    QVERIFY(surveillant && minuterie);
+    bool vu = false;
+    int finsApres = 0;
+    const auto connexionVue = QObject::connect(surveillant, &QFileSystemWatcher::directoryChanged, [&] {
+        vu = true;
+        finsApres = 0;
+    });
+    const auto connexionFin = QObject::connect(minuterie, &QTimer::timeout, [&] { ++finsApres; });
+    static int rang = 0;
+    outils::ecrire(f.dossier.filePath(QStringLiteral("temoin-%1.tmp").arg(++rang)), "x");
+    QTRY_VERIFY_WITH_TIMEOUT(vu && finsApres > 0 && !minuterie->isActive(), 10000);
+    QObject::disconnect(connexionVue);
+    QObject::disconnect(connexionFin);
+}
 
 #endif

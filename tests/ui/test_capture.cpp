@@ -5,13 +5,14 @@
 #include "fenetretest.h"
 #include "outils.h"
 
+#include <QDataStream>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -107,6 +108,7 @@ public:
             qputenv("XDG_CONFIG_HOME", config);
     }
     QString images() const { return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); }
+    QString racine() const { return dossier.path(); }
 
 private:
     QTemporaryDir dossier;
@@ -247,36 +249,53 @@ void TestCapture::nomDuFichier()
 void TestCapture::dossierDeRepli_data()
 {
     QTest::addColumn<QString>("cas");
-    // Root writes in any folder: there, only a file in the way can stop it.
     QTest::newRow("captures est un fichier") << "fichier";
     QTest::newRow("dossier du monde en lecture seule") << "lecture seule";
 }
 
+// The world's folder cannot take the capture: it goes to the user's
+// pictures, with its log line. Rights hold for a user, not for root: the
+// picture of the view is saved as one.
 void TestCapture::dossierDeRepli()
 {
     QFETCH(QString, cas);
-    if (cas == QLatin1String("lecture seule") && geteuid() == 0)
-        QSKIP("root writes in a read-only folder");
     DossierPersonnel personnel;
-    CaptureJournal capture;
     FenetreTest f;
     QTest::keyClick(f.get(), Qt::Key_P);
-    rendu::image(f->getVuePrincipale());
+    const QImage vue = f->getVuePrincipale()->capturerImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(plusieursTeintes(vue));
     const QString monde = f.dossier.path();
     if (cas == QLatin1String("fichier"))
         outils::ecrire(f.dossier.filePath(QStringLiteral("captures")), "pas un dossier");
-    else
+    QVERIFY(outils::donnerSansPrivileges(monde));
+    QVERIFY(outils::donnerSansPrivileges(personnel.racine()));
+    if (cas != QLatin1String("fichier"))
         QVERIFY(QFile::setPermissions(monde, QFile::ReadOwner | QFile::ExeOwner));
 
-    const QString ligne = appuyerF12(f, capture);
-    const QImage vue = f->getVuePrincipale()->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+    QString erreur;
+    const std::optional<QByteArray> reponse = outils::executerSansPrivileges(
+        [&] {
+            CaptureJournal capture;
+            const QString chemin = MainWindow::enregistrerImageCapture(vue, QDateTime::currentDateTime());
+            QByteArray octets;
+            QDataStream flux(&octets, QIODevice::WriteOnly);
+            flux << chemin << capture.lignes();
+            return octets;
+        },
+        &erreur);
     if (cas != QLatin1String("fichier"))
         QFile::setPermissions(monde, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(reponse, qPrintable(erreur));
+    QString chemin;
+    QStringList lignes;
+    QDataStream flux(*reponse);
+    flux >> chemin >> lignes;
+    QCOMPARE(flux.status(), QDataStream::Ok);
 
     const QStringList fichiers = png(personnel.images());
     QCOMPARE(fichiers.size(), 1);
-    const QString chemin = QDir(personnel.images()).filePath(fichiers.first());
-    QCOMPARE(ligne, QStringLiteral("+ Capture enregistree : \"%1\" ").arg(QDir::toNativeSeparators(chemin)));
+    QCOMPARE(chemin, QDir(personnel.images()).filePath(fichiers.first()));
+    QCOMPARE(lignes, QStringList{QStringLiteral("+ Capture enregistree : \"%1\" ").arg(QDir::toNativeSeparators(chemin))});
     QVERIFY(QImage(chemin, "PNG").convertToFormat(QImage::Format_RGB32) == vue);
     QVERIFY(!QFileInfo(f.dossier.filePath(QStringLiteral("captures"))).isDir());
 }

@@ -10,16 +10,21 @@
 #include "outils.h"
 #include "panneauedition.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVector3D>
 
@@ -27,15 +32,9 @@ namespace {
 
 constexpr int caisseRouge = 1;
 
-QMatrix4x4 cameraJoueur(const FenetreTest &f)
-{
-    Personnage *joueur = f->getJoueur();
-    return rendu::camera(joueur->getPosition() + Vecteur(1.0f, 1.0f, 6.0f), joueur->getCibleCamera());
-}
-
 QPoint pixelDe(const FenetreTest &f, const QVector3D &point)
 {
-    return rendu::projeter(cameraJoueur(f), point, f->getVuePrincipale()->size());
+    return rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, f->getVuePrincipale()->size());
 }
 
 // The hue the main view shows at a world point, drawn now.
@@ -53,12 +52,6 @@ int basDuRouge(const FenetreTest &f)
             if (rendu::teinte(image.pixel(x, y)) == QLatin1String("R"))
                 return y;
     return -1;
-}
-
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A window on the test world, paused (nothing moves but what the test does),
@@ -117,6 +110,101 @@ double colonneDuRouge(const QString &dossier)
     programme.kill();
     programme.waitForFinished();
     return colonne;
+}
+
+// The window's message boxes as the user meets them, looked at every few
+// milliseconds: the most shown at once, and the text of each one shown. A
+// box shown beside another is answered "Annuler" at once (so that a test
+// goes on to say so). Each box shown alone takes the next of the user's
+// turns: a step run while it is open, from inside its own loop, then the
+// button of the given text.
+class Boites : public QObject
+{
+public:
+    explicit Boites(QWidget *fenetreDuTest) : fenetre(fenetreDuTest)
+    {
+        connect(&veille, &QTimer::timeout, this, &Boites::regarder);
+        veille.start(10);
+    }
+
+    void repondre(const QString &bouton, std::function<void()> pendant = {})
+    {
+        tours.append({bouton, std::move(pendant)});
+    }
+
+    int plusEnMemeTemps = 0;
+    QStringList textes;
+    int repondues = 0;
+
+private:
+    struct Tour
+    {
+        QString bouton;
+        std::function<void()> pendant;
+    };
+
+    QList<QMessageBox *> ouvertes() const
+    {
+        QList<QMessageBox *> boites;
+        for (QMessageBox *b : fenetre->findChildren<QMessageBox *>())
+            if (b->isVisible())
+                boites << b;
+        return boites;
+    }
+
+    static void cliquer(QMessageBox *boite, const QString &texte)
+    {
+        for (QAbstractButton *bouton : boite->buttons())
+            if (bouton->text() == texte)
+                bouton->click();
+    }
+
+    void regarder()
+    {
+        const QList<QMessageBox *> boites = ouvertes();
+        plusEnMemeTemps = std::max(plusEnMemeTemps, int(boites.size()));
+        for (QMessageBox *b : boites) {
+            if (!b->property("vueParLeTest").toBool()) {
+                b->setProperty("vueParLeTest", true);
+                textes << b->text();
+            }
+        }
+        if (boites.size() > 1) {
+            cliquer(boites.last(), QStringLiteral("Annuler"));
+            return;
+        }
+        if (boites.size() != 1 || tours.isEmpty() || tourEnCours)
+            return;
+        // The user's turn, from a timer of its own: this one goes on
+        // looking while the step waits.
+        tourEnCours = true;
+        QPointer<QMessageBox> boite = boites.first();
+        QTimer::singleShot(0, this, [this, boite] {
+            const Tour tour = tours.takeFirst();
+            if (tour.pendant)
+                tour.pendant();
+            if (boite)
+                cliquer(boite, tour.bouton);
+            tourEnCours = false;
+            ++repondues;
+        });
+    }
+
+    QWidget *fenetre;
+    QTimer veille;
+    QList<Tour> tours;
+    bool tourEnCours = false;
+};
+
+// Saves a file of the world again with other content ('n' tells the
+// versions apart): a picture of another colour, a comment more in a text.
+void changerSurDisque(const FenetreTest &f, const QString &fichier, int n)
+{
+    const QString chemin = f.dossier.filePath(fichier);
+    if (fichier.endsWith(QLatin1String(".png")))
+        mondetest::ecrireTexture(chemin, QColor(200, 10 * n, 0));
+    else
+        outils::ecrire(chemin, outils::lire(chemin) + "# version " + QByteArray::number(n) + '\n');
 }
 
 } // namespace
@@ -295,6 +383,35 @@ private slots:
         QCOMPARE(e.edition()->selection(), -1);
     }
 
+    // In a world with no object, the first object added is the weapon's
+    // projectile: the panel says so under its name, and not for the next.
+    void premierObjetAjouteProjectile()
+    {
+        Edition_ e;
+        mondetest::BlocJoueur joueur = mondetest::joueurFaceALaCaisse();
+        joueur.mesh = QStringLiteral("meshes/joueur.obj");
+        joueur.texture = QStringLiteral("textures/joueur.png");
+        outils::ecrire(e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt")), mondetest::carte(40, 30, {}, joueur));
+        QVERIFY(e.f->rechargerMonde());
+        QCOMPARE(e.f->getNbObjets(), 0);
+        QLabel *note = e.f->getPanneauEdition()->findChild<QLabel *>(QStringLiteral("noteProjectile"));
+        QVERIFY(note);
+        QVERIFY(!note->isVisible());
+
+        QCOMPARE(e.edition()->ajouter(QStringLiteral("meshes/caisse.obj"), QStringLiteral("textures/rouge.png")),
+                 QString());
+        QCOMPARE(e.edition()->selection(), 0);
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QStringLiteral("projectile de l'arme")));
+        QCOMPARE(e.edition()->ajouter(QStringLiteral("meshes/caisse.obj"), QStringLiteral("textures/vert.png")),
+                 QString());
+        QCOMPARE(e.edition()->selection(), 1);
+        QVERIFY(!note->isVisible());
+        e.touche(Qt::Key_Tab);
+        QCOMPARE(e.edition()->selection(), 0);
+        QVERIFY(note->isVisible());
+    }
+
     // Ctrl+D copies, Suppr deletes; the projectile stays, with a message.
     void copierSupprimer()
     {
@@ -318,19 +435,19 @@ private slots:
     {
         Edition_ e;
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         e.edition()->selectionner(caisseRouge);
         for (int i = 0; i < 4; ++i)
             e.touche(Qt::Key_Left);
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!e.edition()->estModifie());
-        const QByteArray apres = lire(carte);
-        QCOMPARE(lire(carte + QLatin1Char('~')), avant);
+        const QByteArray apres = outils::lire(carte);
+        QCOMPARE(outils::lire(carte + QLatin1Char('~')), avant);
         QVERIFY(apres.contains("\nposY=14\n"));
         QCOMPARE(apres.size(), avant.size());
         // The program's own save reads nothing again.
         CaptureJournal capture;
-        QTest::qWait(Jeu::delaiCalmeMs * 3);
+        attendreLeCalme(e.f);
         QVERIFY(capture.lignesCommencantPar(QStringLiteral("+ Rechargement")).isEmpty());
         // 2. A new run on the saved map shows the crate further left than a
         //    run on the map as it was (the camera faces +x: +y is on the left).
@@ -338,7 +455,7 @@ private slots:
         e.f.fenetre.reset();
         QTemporaryDir ancien;
         mondetest::creerMonde(ancien.path(), mondetest::joueurFaceALaCaisse());
-        QCOMPARE(lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
+        QCOMPARE(outils::lire(ancien.filePath(QStringLiteral("listeObjetsMap.txt"))), avant);
         const double xAvant = colonneDuRouge(ancien.path());
         const double xApres = colonneDuRouge(dossier);
         QVERIFY(xAvant >= 0.0 && xApres >= 0.0);
@@ -430,7 +547,7 @@ private slots:
         e.edition()->selectionner(caisseRouge);
         e.touche(Qt::Key_Up);
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         // Root writes through any rights: the map's place taken by a folder
         // stops everyone.
         QVERIFY(QFile::rename(carte, carte + QStringLiteral(".vrai")));
@@ -441,7 +558,7 @@ private slots:
         QCOMPARE(e.f->windowTitle(), QString::fromUtf8("Vorlane — édition *"));
         QVERIFY(QDir().rmdir(carte));
         QVERIFY(QFile::rename(carte + QStringLiteral(".vrai"), carte));
-        QCOMPARE(lire(carte), avant);
+        QCOMPARE(outils::lire(carte), avant);
         QVERIFY(e.f->enregistrerCarte());
     }
 
@@ -459,7 +576,7 @@ private slots:
         e.edition()->selectionner(caisseRouge);
         e.touche(Qt::Key_Up);
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        QByteArray autre = lire(carte);
+        QByteArray autre = outils::lire(carte);
         autre.replace("tailleTerrainX=40", "tailleTerrainX=41");
         outils::ecrire(carte, autre);
         // The reload the change asks for is refused: the edits stay.
@@ -467,12 +584,12 @@ private slots:
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(questions.size(), 2);
         QVERIFY(questions.last().contains(QString::fromUtf8("changé sur le disque depuis")));
-        QCOMPARE(lire(carte), autre);
+        QCOMPARE(outils::lire(carte), autre);
         QVERIFY(e.edition()->estModifie());
         reponse = MainWindow::Choix::Enregistrer;
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(questions.size(), 3);
-        QVERIFY(lire(carte).contains("\nposX=21\n"));
+        QVERIFY(outils::lire(carte).contains("\nposX=21\n"));
         QVERIFY(!e.edition()->estModifie());
     }
 
@@ -513,12 +630,18 @@ private slots:
         e.edition()->selectionner(caisseRouge);
         e.touche(Qt::Key_Up);
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         CaptureJournal capture;
         bool resultat = false;
         if (comment == QLatin1String("quitter")) {
-            e.f.enfant<QAction>("actionQuitter")->trigger();
-            resultat = true;
+            // Inside the application's loop, which ends with 1 unless
+            // quitting ends it with 0 (and which leaves no quit pending for
+            // the loops of the tests after).
+            QTimer::singleShot(0, e.f.get(), [&] {
+                QCoreApplication::exit(1);
+                e.f.enfant<QAction>("actionQuitter")->trigger();
+            });
+            resultat = QCoreApplication::exec() == 0;
         } else if (comment == QLatin1String("fermer")) {
             resultat = e.f->close();
         } else if (comment == QLatin1String("F5")) {
@@ -538,13 +661,88 @@ private slots:
             QVERIFY(!e.edition()->estModifie());
         else if (!fait)
             QVERIFY(e.edition()->estModifie());
-        if (comment == QLatin1String("fermer") || comment == QLatin1String("F5"))
+        if (comment != QLatin1String("disque"))
             QCOMPARE(resultat, fait);
         if (comment == QLatin1String("disque"))
             QVERIFY(resultat);
         if (!fait)
             QCOMPARE(e.caisse().getPosition().x, 21.0f);
-        QCOMPARE(lire(carte).contains("\nposX=21\n"), enregistre);
+        QCOMPARE(outils::lire(carte).contains("\nposX=21\n"), enregistre);
+    }
+
+    // With unsaved edits, files of the world changed on disk again and again
+    // while the question is open give that one question, which names the
+    // file that changed; its answer covers them. A change after the answer
+    // asks again.
+    void uneQuestionALaFois_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("mesh") << "meshes/caisse.obj";
+        QTest::newRow("image") << "textures/rouge.png";
+        QTest::newRow("carte") << "listeObjetsMap.txt";
+    }
+    void uneQuestionALaFois()
+    {
+        QFETCH(QString, fichier);
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        Boites boites(e.f.get());
+
+        // Kept: the changes made while it was open are not asked about.
+        boites.repondre(QStringLiteral("Annuler"), [&] {
+            for (int n = 2; n <= 3; ++n) {
+                changerSurDisque(e.f, fichier, n);
+                attendreLeCalme(e.f);
+            }
+        });
+        changerSurDisque(e.f, fichier, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(boites.repondues, 1, 20000);
+        attendreLeCalme(e.f);
+        QCOMPARE(boites.plusEnMemeTemps, 1);
+        QCOMPARE(boites.textes.size(), 1);
+        const QString nomme = QString::fromUtf8("« %1 » a changé sur le disque").arg(fichier);
+        QVERIFY2(boites.textes.first().contains(nomme), qPrintable(boites.textes.first()));
+        QVERIFY(e.edition()->estModifie());
+
+        // A change after the answer asks again; the edits let go, the world
+        // is read again.
+        boites.repondre(QStringLiteral("Ne pas enregistrer"));
+        changerSurDisque(e.f, fichier, 4);
+        QTRY_COMPARE_WITH_TIMEOUT(boites.repondues, 2, 20000);
+        QCOMPARE(boites.textes.size(), 2);
+        QVERIFY2(boites.textes.last().contains(nomme), qPrintable(boites.textes.last()));
+        QVERIFY(!e.edition()->estModifie());
+        QCOMPARE(e.caisse().getPosition().x, 20.0f);
+        QCOMPARE(boites.plusEnMemeTemps, 1);
+    }
+
+    // A change on disk while another question is open (quitting) is asked
+    // about once that one is answered, not over it.
+    void changementPendantUneAutreQuestion()
+    {
+        Edition_ e;
+        e.edition()->selectionner(caisseRouge);
+        e.touche(Qt::Key_Up);
+        Boites boites(e.f.get());
+        QTimer *minuterie = e.f.enfant<QTimer>("minuterieRechargement");
+        QSignalSpy regards(minuterie, &QTimer::timeout);
+
+        boites.repondre(QStringLiteral("Annuler"), [&] {
+            changerSurDisque(e.f, QStringLiteral("meshes/caisse.obj"), 1);
+            // The program looked at its files twice since.
+            const int avant = regards.size();
+            QTRY_VERIFY_WITH_TIMEOUT(regards.size() >= avant + 2, 10000);
+        });
+        boites.repondre(QStringLiteral("Annuler"));
+        QTimer::singleShot(0, e.f.enfant<QAction>("actionQuitter"), &QAction::trigger);
+        QTRY_COMPARE_WITH_TIMEOUT(boites.repondues, 2, 20000);
+        QCOMPARE(boites.plusEnMemeTemps, 1);
+        QCOMPARE(boites.textes.size(), 2);
+        QVERIFY(boites.textes.first().contains(QStringLiteral("Quitter")));
+        QVERIFY2(boites.textes.last().contains(QString::fromUtf8("« meshes/caisse.obj » a changé sur le disque")),
+                 qPrintable(boites.textes.last()));
+        QVERIFY(e.edition()->estModifie());
     }
 };
 

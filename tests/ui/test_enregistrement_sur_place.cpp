@@ -75,22 +75,22 @@ void TestEnregistrementSurPlace::enregistrementsEnMorceaux()
         fini = true;
     });
 
-    // While the saves go on, at every turn of the event loop: the crate the
-    // window shows has its mesh.
-    int tours = 0;
+    // While the saves go on and after: in every world the window takes, the
+    // crate it shows has its mesh.
+    int mondes = 0;
     int sansMesh = 0;
-    while (!fini) {
-        QTest::qWait(20);
-        ++tours;
+    QObject::connect(f->getJeu(), &Jeu::mondeChange, f.get(), [&] {
+        ++mondes;
         if (!f->getObjet(1)->getMeshCharge())
             ++sansMesh;
-    }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(fini, 60000);
     ecrivain.join();
 
     // The last version shows once the file is quiet.
     QTRY_COMPARE_WITH_TIMEOUT(f->getObjet(1)->getNbFaces(), facesDeLaVersion(nbEnregistrements), 20000);
     QCOMPARE(sansMesh, 0);
-    QVERIFY(tours > 0);
+    QVERIFY(mondes > 0);
     const QStringList refus = capture.lignesCommencantPar(QStringLiteral("----->ERREUR"));
     QVERIFY2(refus.isEmpty(), qPrintable(refus.join(QLatin1Char('\n'))));
     // The program did read the file in the middle of saves, and put those

@@ -42,10 +42,8 @@ const QVector3D auDessusDeLaCaisse(20.0f, 11.5f, 6.0f);
 // player stands and looks.
 QString teinteEn(const FenetreTest &f, const QVector3D &point)
 {
-    Personnage *joueur = f->getJoueur();
-    const Vecteur oeil = joueur->getPosition() + Vecteur(1.0f, 1.0f, 6.0f);
     const QSize taille = f->getVuePrincipale()->size();
-    const QPoint pixel = rendu::projeter(rendu::camera(oeil, joueur->getCibleCamera()), point, taille);
+    const QPoint pixel = rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, taille);
     return rendu::teinte(rendu::image(f->getVuePrincipale()), pixel);
 }
 
@@ -71,12 +69,6 @@ QByteArray carteModifiee(const QByteArray &carte, const QByteArray &bloc_, const
     return resultat.replace(debut, fin - debut, cle + '=' + valeur);
 }
 
-QByteArray lire(const QString &chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Writes a file the way editors save: a new file renamed over the old one.
 void enregistrerParRenommage(const QString &chemin, const QByteArray &contenu)
 {
@@ -89,7 +81,7 @@ void enregistrerParRenommage(const QString &chemin, const QByteArray &contenu)
 void modifierCarte(const FenetreTest &f, const QByteArray &bloc, const QByteArray &cle,
                    const QByteArray &valeur)
 {
-    outils::ecrire(cheminCarte(f), carteModifiee(lire(cheminCarte(f)), bloc, cle, valeur));
+    outils::ecrire(cheminCarte(f), carteModifiee(outils::lire(cheminCarte(f)), bloc, cle, valeur));
 }
 
 void activer(const FenetreTest &f)
@@ -133,29 +125,6 @@ auto dessinerDepuis(bool tampons)
     return qScopeGuard([] { reglagesDessin::setTamponsForces(false); });
 }
 
-// Waits until the program has looked at its files after everything written
-// so far: a file of no world is written last in the world's folder, and the
-// wait ends once the watcher has told of it and the quiet delay after it has
-// run out, with its check. Notices of earlier writes came before it.
-void attendreLeCalme(const FenetreTest &f)
-{
-    QFileSystemWatcher *surveillant = f->findChild<QFileSystemWatcher *>();
-    QTimer *minuterie = f.enfant<QTimer>("minuterieRechargement");
-    QVERIFY(surveillant && minuterie);
-    bool vu = false;
-    int finsApres = 0;
-    const auto connexionVue = QObject::connect(surveillant, &QFileSystemWatcher::directoryChanged, [&] {
-        vu = true;
-        finsApres = 0;
-    });
-    const auto connexionFin = QObject::connect(minuterie, &QTimer::timeout, [&] { ++finsApres; });
-    static int rang = 0;
-    outils::ecrire(f.dossier.filePath(QStringLiteral("temoin-%1.tmp").arg(++rang)), "x");
-    QTRY_VERIFY_WITH_TIMEOUT(vu && finsApres > 0 && !minuterie->isActive(), 10000);
-    QObject::disconnect(connexionVue);
-    QObject::disconnect(connexionFin);
-}
-
 // The share of a picture's pixels that have the hue.
 double partDeTeinte(const QImage &image, const QString &t)
 {
@@ -187,7 +156,7 @@ long memoireResidente()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    const QByteArray status = lire(QStringLiteral("/proc/self/status"));
+    const QByteArray status = outils::lire(QStringLiteral("/proc/self/status"));
     const int i = status.indexOf("VmRSS:");
     if (i < 0)
         return -1;
@@ -308,7 +277,7 @@ void TestRechargement::uneSeuleRelectureParEnregistrement()
     CaptureJournal capture;
     FenetreTest f(mondetest::joueurFaceALaCaisse());
     const auto enregistrer = [&](const QByteArray &posY) {
-        const QByteArray carte = carteModifiee(lire(cheminCarte(f)), blocCaisseRouge, "posY", posY);
+        const QByteArray carte = carteModifiee(outils::lire(cheminCarte(f)), blocCaisseRouge, "posY", posY);
         if (renommage)
             enregistrerParRenommage(cheminCarte(f), carte);
         else
@@ -390,7 +359,7 @@ void TestRechargement::bibliothequeEtSonImageRelues()
     // The crate's faces all of material "peint", whose picture is the red
     // one beside the library.
     const QString mesh = f.dossier.filePath(QStringLiteral("meshes/caisse.obj"));
-    outils::ecrire(mesh, lire(mesh).replace("\nf ", "\nusemtl peint\nf "));
+    outils::ecrire(mesh, outils::lire(mesh).replace("\nf ", "\nusemtl peint\nf "));
     const QString bibliotheque = f.dossier.filePath(QStringLiteral("textures/caisse.mtl"));
     outils::ecrire(bibliotheque, "newmtl peint\nmap_Kd -s 1 1 1 rouge.png\n");
     modifierCarte(f, blocCaisseRouge, "fichierTexture", "textures/caisse.mtl");
@@ -549,7 +518,7 @@ void TestRechargement::echecGardeLeMonde()
     CaptureJournal capture;
     FenetreTest f(mondetest::joueurFaceALaCaisse());
     activer(f);
-    const QByteArray carteBonne = lire(cheminCarte(f));
+    const QByteArray carteBonne = outils::lire(cheminCarte(f));
     QVector<Objet *> objets;
     for (int i = 0; i < f->getNbObjets(); ++i)
         objets << f->getObjet(i);
@@ -737,7 +706,7 @@ void TestRechargement::blocDuProjectileChange()
     QFETCH(QString, changement);
     FenetreTest f(mondetest::joueurFaceALaCaisse());
     f->arretPartie();
-    QByteArray carte = lire(cheminCarte(f));
+    QByteArray carte = outils::lire(cheminCarte(f));
     if (changement == QLatin1String("visible")) {
         carte = carteModifiee(carte, "nomObjet=projectile\n", "isVisible", "1");
     } else if (changement == QLatin1String("mesh")) {

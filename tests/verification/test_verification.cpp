@@ -325,10 +325,8 @@ void TestVerification::blocsRefusesSansPerdreLeJournal()
     QTemporaryDir dossier;
     DossierCourant ici(dossier.path());
     mondetest::creerMonde(dossier.path());
-    QFile carte(QStringLiteral("listeObjetsMap.txt"));
-    QVERIFY(carte.open(QIODevice::ReadOnly));
-    QByteArray texte = carte.readAll();
-    carte.close();
+    QByteArray texte = outils::lire(QStringLiteral("listeObjetsMap.txt"));
+    QVERIFY(!texte.isEmpty());
     // The second crate's block loses a counted line.
     const int caisseVerte = texte.indexOf("nomObjet=caisse verte");
     texte.remove(texte.indexOf("repeatTextY=1\n", caisseVerte), int(qstrlen("repeatTextY=1\n")));
@@ -361,9 +359,8 @@ void TestVerification::carteLueEnPartie_data()
 
     QTemporaryDir dossier;
     mondetest::creerMonde(dossier.path());
-    QFile f(dossier.filePath(QStringLiteral("listeObjetsMap.txt")));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray carte = f.readAll();
+    const QByteArray carte = outils::lire(dossier.filePath(QStringLiteral("listeObjetsMap.txt")));
+    QVERIFY(!carte.isEmpty());
 
     // Spaces, then the 10: only the spaces are read, and x is 0.
     QByteArray longue = carte;
