@@ -1006,6 +1006,10 @@ ResultatEnregistrement enregistrerCarte(const QString &chemin, const QByteArray 
                                        "n'écrit pas (il peut mener hors du dossier du monde)"));
     if (info.isDir())
         return echec(QString::fromUtf8("ce chemin est celui d'un dossier"));
+    // A pipe or a device would never answer or never end: only a regular
+    // file is read and replaced.
+    if (info.exists() && !info.isFile())
+        return echec(QString::fromUtf8("ce chemin n'est pas celui d'un fichier ordinaire (tube, périphérique ou socket)"));
     const bool ancienneCarte = info.exists();
     QByteArray ancien;
     if (ancienneCarte) {

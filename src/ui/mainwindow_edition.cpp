@@ -3,9 +3,11 @@
 // asked before unsaved edits would be lost.
 #include "mainwindow.h"
 
+#include "chargeurcarte.h"
 #include "ecrivaincarte.h"
 #include "edition.h"
 #include "journal.h"
+#include "lecturefichier.h"
 #include "panneauedition.h"
 #include "regles.h"
 #include "verification.h"
@@ -394,14 +396,14 @@ bool MainWindow::enregistrerCarte(bool ecraser)
 {
     Monde &monde = jeu->mondeModifiable();
     // 1.
-    QFile surDisque(QLatin1String(Jeu::fichierCarte));
-    if (!ecraser && surDisque.open(QIODevice::ReadOnly) && surDisque.readAll() != monde.texteSurDisque()) {
+    const FichierLu surDisque = ecraser ? FichierLu() : lireFichier(QLatin1String(Jeu::fichierCarte), {}, Carte::tailleMax);
+    if (surDisque.ouvert &&
+        QByteArray::fromRawData(surDisque.donnees(), static_cast<int>(surDisque.taille)) != monde.texteSurDisque()) {
         const QString raison = QStringLiteral("La carte a changé sur le disque depuis qu'elle a été lue : "
                                               "l'enregistrer remplacerait ces changements par le monde édité.");
         if (demander(raison) != Choix::Enregistrer)
             return false;
     }
-    surDisque.close();
     // 2.
     const TexteCarte texte = ecrireCarte(monde);
     QString erreur = texte.erreur;

@@ -1163,6 +1163,7 @@ void TestEcrivainCarte::enregistrementImpossible_data()
     QTest::newRow("le chemin de la carte est un dossier") << QStringLiteral("dossier");
     QTest::newRow("le dossier de la carte est un fichier") << QStringLiteral("parent fichier");
     QTest::newRow("la carte est un lien vers un fichier hors du monde") << QStringLiteral("lien");
+    QTest::newRow("la carte est un tube") << QStringLiteral("tube");
 }
 
 // A map that cannot be written gives a message naming it and changes
@@ -1186,6 +1187,9 @@ void TestEcrivainCarte::enregistrementImpossible()
         outils::ecrire(chemin, "ancienne\n");
     } else if (cas == QLatin1String("lien")) {
         QVERIFY(QFile::link(outils::ecrire(racine.filePath(QStringLiteral("dehors.txt")), "a garder\n"), chemin));
+    } else if (cas == QLatin1String("tube")) {
+        // Opened for reading, a pipe waits for a writer that never comes.
+        QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0644), 0);
     }
     // Rights hold for a user, not for root: the save runs as one.
     QVERIFY(outils::donnerSansPrivileges(racine.path()));
@@ -1197,7 +1201,8 @@ void TestEcrivainCarte::enregistrementImpossible()
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString f = it.next();
-            e << f + QLatin1Char(' ') + QString::fromLatin1(outils::lire(f).toHex());
+            const QByteArray octets = QFileInfo(f).isFile() ? outils::lire(f) : QByteArray("(pas un fichier)");
+            e << f + QLatin1Char(' ') + QString::fromLatin1(octets.toHex());
         }
         e.sort();
         return e;

@@ -483,7 +483,7 @@ private slots:
         QFETCH(QByteArray, ligne);
         Edition_ e;
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         e.edition()->selectionner(caisseRouge);
         PanneauEdition *panneau = e.f->getPanneauEdition();
         if (choisi.isEmpty()) {
@@ -499,7 +499,7 @@ private slots:
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!e.edition()->estModifie());
         const QList<QByteArray> lignesAvant = avant.split('\n');
-        const QList<QByteArray> lignesApres = lire(carte).split('\n');
+        const QList<QByteArray> lignesApres = outils::lire(carte).split('\n');
         QCOMPARE(lignesApres.size(), lignesAvant.size());
         QList<QByteArray> changees;
         for (int i = 0; i < lignesAvant.size(); ++i)
@@ -522,7 +522,7 @@ private slots:
         QFETCH(QString, edition);
         Edition_ e;
         const QString carte = e.f.dossier.filePath(QStringLiteral("listeObjetsMap.txt"));
-        const QByteArray avant = lire(carte);
+        const QByteArray avant = outils::lire(carte);
         e.edition()->selectionner(caisseRouge);
         if (edition == QLatin1String("suppression"))
             e.touche(Qt::Key_Delete);
@@ -531,11 +531,11 @@ private slots:
         QCOMPARE(e.edition()->pile()->count(), 1);
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!e.edition()->estModifie());
-        QVERIFY(lire(carte) != avant);
+        QVERIFY(outils::lire(carte) != avant);
         e.touche(Qt::Key_Z, Qt::ControlModifier);
         e.touche(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!e.edition()->estModifie());
-        QCOMPARE(lire(carte), avant);
+        QCOMPARE(outils::lire(carte), avant);
     }
 
     // A map that cannot be written: a message, and the edits stay.
