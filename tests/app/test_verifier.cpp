@@ -461,9 +461,9 @@ void TestVerifier::fichierRefuse()
     MondeDuTest monde(fixture);
     QVERIFY(remplacer(monde.chemin() + QLatin1Char('/') + fichier, genre));
 
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY2(p.finiNormalement(), "le programme ne s'est pas terminé");
-    QCOMPARE(p.code(), 3);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY2(p.fini, "le programme ne s'est pas terminé");
+    QCOMPARE(p.code, 3);
     const QStringList sortie = p.lignesSortie();
     QVERIFY2(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")).contains(ligne), p.sortie.constData());
     QVERIFY2(p.lignesErreurs().contains(journal), p.erreurs.constData());
@@ -507,9 +507,9 @@ void TestVerifier::imageHorsDuMonde()
     outils::ecrire(dossier + QStringLiteral("/materiaux/caisse.mtl"),
                    "newmtl peint\nmap_Kd " + image.toUtf8() + '\n');
 
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), dossier}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 0);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), dossier}, QDir::tempPath());
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 0);
     const QStringList sortie = p.lignesSortie();
     QCOMPARE(lignesCommencantPar(sortie, QString::fromUtf8("Refusé : ")), QStringList());
     const QStringList attendus =
@@ -543,9 +543,9 @@ void TestVerifier::cinqMilleObjets()
     carte.replace(debut, fin - debut, caisses);
     outils::ecrire(chemin, carte);
 
-    ProgrammeSansAffichage p({QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
-    QVERIFY(p.finiNormalement());
-    QCOMPARE(p.code(), 0);
+    const Execution p = sansAffichage(vorlane, {QStringLiteral("--verifier"), monde.chemin()}, QDir::tempPath());
+    QVERIFY(p.fini);
+    QCOMPARE(p.code, 0);
     const QStringList sortie = p.lignesSortie();
     QVERIFY(sortie.contains(QStringLiteral("Objets lus : %1").arg(nbObjets)));
     QVERIFY(sortie.contains(QString::fromUtf8("Objets refusés : 0")));
