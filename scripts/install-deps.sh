@@ -8,7 +8,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ninja-build lld
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qtmultimedia5-dev
   libqt5multimedia5-plugins
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-qpa-plugins

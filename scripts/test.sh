@@ -15,15 +15,18 @@ bash "$racine/scripts/install-deps.sh"
 qt_defaut="$(sed -n 's/^set(VORLANE_QT \([56]\) CACHE.*/\1/p' "$racine/CMakeLists.txt")"
 qt_autre=$(( qt_defaut == 5 ? 6 : 5 ))
 
+# The shipped build keeps its debug information; the trees built only to run
+# the suite keep line tables alone (-g1: sanitizer and crash traces still name
+# files, lines and inlined frames), which compile faster.
+lignes_seules=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 bash "$racine/scripts/build.sh" -DVORLANE_QT="$qt_defaut"
 VORLANE_BUILD_DIR="$racine/build-san" bash "$racine/scripts/build.sh" \
-  -DVORLANE_QT="$qt_defaut" -DVORLANE_SANITIZE=ON -DVORLANE_BENCH=OFF
+  -DVORLANE_QT="$qt_defaut" -DVORLANE_SANITIZE=ON -DVORLANE_BENCH=OFF "${lignes_seules[@]}"
 VORLANE_BUILD_DIR="$racine/build-qt$qt_autre" bash "$racine/scripts/build.sh" \
-  -DVORLANE_QT="$qt_autre" -DVORLANE_BENCH=OFF
+  -DVORLANE_QT="$qt_autre" -DVORLANE_BENCH=OFF "${lignes_seules[@]}"
 if [ -f "$racine/fuzz/CMakeLists.txt" ]; then
-  CC=clang CXX=clang++ cmake -S "$racine/fuzz" -B "$racine/build-fuzz" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_QT="$qt_defaut" >/dev/null
-  cmake --build "$racine/build-fuzz" -j"$(nproc)"
+  CC=clang CXX=clang++ VORLANE_PROJECT_DIR="$racine/fuzz" VORLANE_BUILD_DIR="$racine/build-fuzz" \
+    bash "$racine/scripts/build.sh" -DVORLANE_QT="$qt_defaut" "${lignes_seules[@]}"
 fi
 
 unset DISPLAY
