@@ -6,17 +6,19 @@ set -uo pipefail
 racine="$1"
 autre_qt="${2:-}"
 echec=0
+TIMEFORMAT='=== ... took %0R s'
 if [ -d "$racine/build-fuzz" ]; then
+  # Each short run lasts its fixed time on one core: two run side by side.
   echo "=== Fuzz targets (short runs) ==="
-  ctest --test-dir "$racine/build-fuzz" --output-on-failure || echec=1
+  time ctest --test-dir "$racine/build-fuzz" --output-on-failure -j2 || echec=1
 fi
 echo "=== Whole suite under AddressSanitizer, UndefinedBehaviorSanitizer, LeakSanitizer ==="
-ctest --test-dir "$racine/build-san" --output-on-failure -j2 || echec=1
+time ctest --test-dir "$racine/build-san" --output-on-failure -j2 || echec=1
 if [ -n "$autre_qt" ]; then
   echo "=== Whole suite against the other Qt version ($(basename "$autre_qt")) ==="
-  ctest --test-dir "$autre_qt" --output-on-failure -j2 || echec=1
+  time ctest --test-dir "$autre_qt" --output-on-failure -j2 || echec=1
 fi
 echo "=== Whole suite ==="
-ctest --test-dir "$racine/build" --output-on-failure -j2 || echec=1
+time ctest --test-dir "$racine/build" --output-on-failure -j2 || echec=1
 [ "$echec" -eq 0 ] || echo "ctest-tout: a suite above failed" >&2
 exit $echec

@@ -19,13 +19,19 @@ qt_autre=$(( qt_defaut == 5 ? 6 : 5 ))
 # the suite keep line tables alone (-g1: sanitizer and crash traces still name
 # files, lines and inlined frames), which compile faster.
 lignes_seules=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
-bash "$racine/scripts/build.sh" -DVORLANE_QT="$qt_defaut"
-VORLANE_BUILD_DIR="$racine/build-san" bash "$racine/scripts/build.sh" \
+# Each step says what it built and what it cost (wall, then CPU seconds).
+TIMEFORMAT='=== ... took %0R s (CPU %0U s user, %0S s system)'
+echo "=== Building build/ ==="
+time bash "$racine/scripts/build.sh" -DVORLANE_QT="$qt_defaut"
+echo "=== Building build-san/ ==="
+time VORLANE_BUILD_DIR="$racine/build-san" bash "$racine/scripts/build.sh" \
   -DVORLANE_QT="$qt_defaut" -DVORLANE_SANITIZE=ON -DVORLANE_BENCH=OFF "${lignes_seules[@]}"
-VORLANE_BUILD_DIR="$racine/build-qt$qt_autre" bash "$racine/scripts/build.sh" \
+echo "=== Building build-qt$qt_autre/ ==="
+time VORLANE_BUILD_DIR="$racine/build-qt$qt_autre" bash "$racine/scripts/build.sh" \
   -DVORLANE_QT="$qt_autre" -DVORLANE_BENCH=OFF "${lignes_seules[@]}"
 if [ -f "$racine/fuzz/CMakeLists.txt" ]; then
-  CC=clang CXX=clang++ VORLANE_PROJECT_DIR="$racine/fuzz" VORLANE_BUILD_DIR="$racine/build-fuzz" \
+  echo "=== Building build-fuzz/ ==="
+  time CC=clang CXX=clang++ VORLANE_PROJECT_DIR="$racine/fuzz" VORLANE_BUILD_DIR="$racine/build-fuzz" \
     bash "$racine/scripts/build.sh" -DVORLANE_QT="$qt_defaut" "${lignes_seules[@]}"
 fi
 
