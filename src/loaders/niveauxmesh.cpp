@@ -6,6 +6,7 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -71,6 +72,7 @@ bool souder(const MeshLu &lu, const std::vector<Plage> &plages, MeshSoude &m)
 {
     // 1.
     Indices &coins = m.coins;
+    coins.reserve(3 * nbTriangles(lu));
     for (const Plage &p : plages) {
         m.premiers.push_back(coins.size());
         for (std::size_t i = p.debut; i < p.fin; ++i) {
@@ -105,63 +107,127 @@ bool souder(const MeshLu &lu, const std::vector<Plage> &plages, MeshSoude &m)
     return true;
 }
 
-// The versions of one run: for each level, its triangles as corners of the
-// reading, and its error added up along the chain.
-struct VersionsPlage
+// A piece of a run, simplified on its own: its triangles over its own
+// vertices, numbered from 0, and for each vertex its position, the welded
+// vertex it is and the corner it is drawn as (its first in the piece).
+struct Morceau
+{
+    Indices triangles;
+    std::vector<float> positions;
+    Indices sommetSoude;
+    Indices coinDuSommet;
+    float erreur = 0.0f;  // added up along the chain so far
+};
+
+// The piece of the triangles given by welded vertex (soudes) and by corner
+// (coins), of the welded mesh m.
+Morceau morceauDe(const MeshSoude &m, Indices soudes, const Indices::const_iterator coins)
+{
+    Morceau p;
+    p.sommetSoude = soudes;
+    std::sort(p.sommetSoude.begin(), p.sommetSoude.end());
+    p.sommetSoude.erase(std::unique(p.sommetSoude.begin(), p.sommetSoude.end()), p.sommetSoude.end());
+    p.coinDuSommet.assign(p.sommetSoude.size(), aucun);
+    for (std::size_t j = 0; j < soudes.size(); ++j) {
+        const auto s = static_cast<std::uint32_t>(
+            std::lower_bound(p.sommetSoude.begin(), p.sommetSoude.end(), soudes[j]) - p.sommetSoude.begin());
+        soudes[j] = s;
+        if (p.coinDuSommet[s] == aucun)
+            p.coinDuSommet[s] = coins[static_cast<std::ptrdiff_t>(j)];
+    }
+    p.triangles = std::move(soudes);
+    p.positions.resize(3 * p.sommetSoude.size());
+    for (std::size_t s = 0; s < p.sommetSoude.size(); ++s)
+        std::copy_n(&m.positions[3 * std::size_t(p.sommetSoude[s])], 3, &p.positions[3 * s]);
+    return p;
+}
+
+// Renumbers from 0, in the order the triangles first name them, the
+// vertices the piece's triangles still use, what each carries along: each
+// version is simplified over its own vertices only, and costs what its size
+// does.
+void compacter(Morceau &p)
+{
+    Indices nouveau(p.coinDuSommet.size(), aucun);
+    std::vector<float> positions;
+    Indices soudes, coins;
+    for (std::uint32_t &s : p.triangles) {
+        if (nouveau[s] == aucun) {
+            nouveau[s] = static_cast<std::uint32_t>(coins.size());
+            coins.push_back(p.coinDuSommet[s]);
+            soudes.push_back(p.sommetSoude[s]);
+            positions.insert(positions.end(), &p.positions[3 * std::size_t(s)], &p.positions[3 * std::size_t(s)] + 3);
+        }
+        s = nouveau[s];
+    }
+    p.positions = std::move(positions);
+    p.sommetSoude = std::move(soudes);
+    p.coinDuSommet = std::move(coins);
+}
+
+// The versions of a piece or a run: for each level, its triangles as
+// corners of the reading, and its error.
+struct Versions
 {
     std::vector<Indices> coins;
     std::vector<float> erreurs;
 };
 
-// Simplifies the run whose triangles are [debut, fin) of the welded mesh
-// into nbNiveaux versions, each from the one before. With bordsTenus, the
-// vertices on the run's border stay where they are. A vertex of a version
-// is drawn as its first corner in the run, so a run's triangles are made of
-// its own faces' corners.
-void simplifierPlage(const MeshSoude &m, std::size_t debut, std::size_t fin, std::size_t nbNiveaux, bool bordsTenus,
-                     VersionsPlage &sortie)
+// Levels [premier, dernier] of the chain on the piece, each from the one
+// before, level k aiming at depart x rapportNiveaux^k triangles. With
+// bordsTenus, the vertices on the piece's border stay where they are.
+void simplifier(Morceau &p, std::size_t premier, std::size_t dernier, std::size_t depart, bool bordsTenus,
+                Versions &sortie)
 {
-    // The run's own vertices, numbered from 0, so that the simplifier works
-    // on the run's size, not the mesh's.
-    Indices triangles(m.triangles.begin() + static_cast<std::ptrdiff_t>(debut),
-                      m.triangles.begin() + static_cast<std::ptrdiff_t>(fin));
-    Indices sommets = triangles;
-    std::sort(sommets.begin(), sommets.end());
-    sommets.erase(std::unique(sommets.begin(), sommets.end()), sommets.end());
-    Indices coinDuSommet(sommets.size(), aucun);
-    for (std::size_t j = 0; j < triangles.size(); ++j) {
-        std::uint32_t &s = triangles[j];
-        s = static_cast<std::uint32_t>(std::lower_bound(sommets.begin(), sommets.end(), s) - sommets.begin());
-        if (coinDuSommet[s] == aucun)
-            coinDuSommet[s] = m.coins[debut + j];
-    }
-    std::vector<float> positions(3 * sommets.size());
-    for (std::size_t s = 0; s < sommets.size(); ++s)
-        std::copy_n(&m.positions[3 * std::size_t(sommets[s])], 3, &positions[3 * s]);
-    const float echelle = sommets.empty() ? 0.0f : meshopt_simplifyScale(positions.data(), sommets.size(),
-                                                                          sizeof(float) * 3);
-
-    const std::size_t nbTrianglesPlage = triangles.size() / 3;
-    float erreur = 0.0f;
-    for (std::size_t k = 1; k <= nbNiveaux; ++k) {
+    for (std::size_t k = premier; k <= dernier; ++k) {
         const auto vise = static_cast<std::size_t>(
-            std::ceil(static_cast<double>(nbTrianglesPlage) * std::pow(rapportNiveaux, static_cast<double>(k))));
-        if (triangles.size() > 3 * vise && !triangles.empty()) {
-            Indices simplifies(triangles.size());
+            std::ceil(static_cast<double>(depart) * std::pow(rapportNiveaux, static_cast<double>(k))));
+        if (p.triangles.size() > 3 * vise && !p.triangles.empty()) {
+            // (The simplifier's error is relative to the size of the
+            // vertices it is given.)
+            const std::size_t nbSommets = p.coinDuSommet.size();
+            const float echelle = meshopt_simplifyScale(p.positions.data(), nbSommets, sizeof(float) * 3);
+            Indices simplifies(p.triangles.size());
             float relative = 0.0f;
-            simplifies.resize(meshopt_simplify(simplifies.data(), triangles.data(), triangles.size(),
-                                               positions.data(), sommets.size(), sizeof(float) * 3,
+            simplifies.resize(meshopt_simplify(simplifies.data(), p.triangles.data(), p.triangles.size(),
+                                               p.positions.data(), nbSommets, sizeof(float) * 3,
                                                std::max<std::size_t>(3 * vise, 3), erreurRelativeMax,
                                                bordsTenus ? unsigned(meshopt_SimplifyLockBorder) : 0u, &relative));
-            triangles = std::move(simplifies);
-            erreur += relative * echelle;
+            p.triangles = std::move(simplifies);
+            compacter(p);
+            p.erreur += relative * echelle;
         }
-        Indices coins(triangles.size());
-        for (std::size_t j = 0; j < triangles.size(); ++j)
-            coins[j] = coinDuSommet[triangles[j]];
+        Indices coins(p.triangles.size());
+        for (std::size_t j = 0; j < p.triangles.size(); ++j)
+            coins[j] = p.coinDuSommet[p.triangles[j]];
         sortie.coins.push_back(std::move(coins));
-        sortie.erreurs.push_back(erreur);
+        sortie.erreurs.push_back(p.erreur);
     }
+}
+
+// How a run is simplified: a large one first in pieces (contiguous ranges of
+// its triangles), on several threads at once, their borders held, as long
+// as each piece keeps enough triangles for its border to matter little;
+// then whole, from where the pieces stopped.
+struct PlanPlage
+{
+    std::size_t nbMorceaux = 1;
+    std::size_t niveauxEnMorceaux = 0;  // the first levels, made in pieces
+};
+
+PlanPlage planifier(std::size_t nbTrianglesPlage, std::size_t nbNiveaux)
+{
+    PlanPlage plan;
+    plan.nbMorceaux = std::max<std::size_t>(
+        1, std::min<std::size_t>(lecturemesh::maxFils, nbTrianglesPlage / trianglesParMorceauMin));
+    if (plan.nbMorceaux == 1)
+        return plan;
+    while (plan.niveauxEnMorceaux < nbNiveaux &&
+           static_cast<double>(nbTrianglesPlage) / plan.nbMorceaux *
+                   std::pow(rapportNiveaux, static_cast<double>(plan.niveauxEnMorceaux + 1)) >=
+               static_cast<double>(trianglesParMorceauMin) / 4)
+        ++plan.niveauxEnMorceaux;
+    return plan;
 }
 
 } // namespace
@@ -216,11 +282,69 @@ std::vector<NiveauMesh> construireNiveaux(const MeshLu &lu, int nbFils, std::siz
     if (!souder(lu, plages, m))
         return {};
 
-    // 2.
-    std::vector<VersionsPlage> versions(plages.size());
+    // 2. First the pieces of every run, then each run whole from where its
+    //    pieces stopped, every piece and run on the reading's threads.
     const bool bordsTenus = plages.size() > 1;
-    const bool ok = lecturemesh::executer(nbFils, plages.size(), [&](std::size_t r) {
-        simplifierPlage(m, m.premiers[r], m.premiers[r + 1], nbNiveaux, bordsTenus, versions[r]);
+    struct Tache
+    {
+        std::size_t plage;
+        std::size_t debut, fin;  // its triangles, as indices of m.triangles
+    };
+    std::vector<PlanPlage> plans;
+    std::vector<Tache> taches;
+    for (std::size_t r = 0; r < plages.size(); ++r) {
+        const std::size_t nb = (m.premiers[r + 1] - m.premiers[r]) / 3;
+        plans.push_back(planifier(nb, nbNiveaux));
+        for (std::size_t q = 0; q < plans.back().nbMorceaux; ++q)
+            taches.push_back(Tache{r, m.premiers[r] + 3 * (nb * q / plans.back().nbMorceaux),
+                                   m.premiers[r] + 3 * (nb * (q + 1) / plans.back().nbMorceaux)});
+    }
+    std::vector<Morceau> morceaux(taches.size());
+    std::vector<Versions> versionsMorceaux(taches.size());
+    bool ok = lecturemesh::executer(nbFils, taches.size(), [&](std::size_t i) {
+        const Tache &t = taches[i];
+        const PlanPlage &plan = plans[t.plage];
+        const auto debut = m.triangles.begin() + static_cast<std::ptrdiff_t>(t.debut);
+        morceaux[i] = morceauDe(m, Indices(debut, debut + static_cast<std::ptrdiff_t>(t.fin - t.debut)),
+                                m.coins.begin() + static_cast<std::ptrdiff_t>(t.debut));
+        const std::size_t derniere = plan.nbMorceaux > 1 ? plan.niveauxEnMorceaux : nbNiveaux;
+        simplifier(morceaux[i], 1, derniere, (m.premiers[t.plage + 1] - m.premiers[t.plage]) / 3 / plan.nbMorceaux,
+                   bordsTenus || plan.nbMorceaux > 1, versionsMorceaux[i]);
+    });
+    // Each run: its pieces' versions put together, level by level.
+    std::vector<Versions> versions(plages.size());
+    for (std::size_t i = 0; ok && i < taches.size(); ++i) {
+        Versions &v = versions[taches[i].plage];
+        const Versions &w = versionsMorceaux[i];
+        v.coins.resize(w.coins.size());
+        v.erreurs.resize(w.erreurs.size());
+        for (std::size_t k = 0; k < w.coins.size(); ++k) {
+            v.coins[k].insert(v.coins[k].end(), w.coins[k].begin(), w.coins[k].end());
+            v.erreurs[k] = std::max(v.erreurs[k], w.erreurs[k]);
+        }
+    }
+    ok = ok && lecturemesh::executer(nbFils, plages.size(), [&](std::size_t r) {
+        const PlanPlage &plan = plans[r];
+        if (plan.nbMorceaux == 1 || plan.niveauxEnMorceaux == nbNiveaux)
+            return;
+        // The pieces' last versions, as one.
+        Indices soudes, coins;
+        float erreur = 0.0f;
+        for (std::size_t i = 0; i < taches.size(); ++i) {
+            if (taches[i].plage != r)
+                continue;
+            const Morceau &p = morceaux[i];
+            for (std::uint32_t s : p.triangles) {
+                soudes.push_back(p.sommetSoude[s]);
+                coins.push_back(p.coinDuSommet[s]);
+            }
+            erreur = std::max(erreur, p.erreur);
+            morceaux[i] = Morceau();
+        }
+        Morceau entier = morceauDe(m, std::move(soudes), coins.begin());
+        entier.erreur = erreur;
+        simplifier(entier, plan.niveauxEnMorceaux + 1, nbNiveaux, (m.premiers[r + 1] - m.premiers[r]) / 3,
+                   bordsTenus, versions[r]);
     });
     if (!ok)
         return {};

@@ -12,8 +12,9 @@
 // simplifier, which therefore keeps the texture seams. Each run of a
 // material is simplified on its own, its border (where it meets another
 // run) held in place so that the runs still meet without a crack, and keeps
-// its place and material in every version. The runs are simplified at once
-// on the reading's threads. A version's error (in the mesh's units) is the
+// its place and material in every version. The runs, and the pieces of a
+// large run (see trianglesParMorceauMin), are simplified at once on the
+// reading's threads. A version's error (in the mesh's units) is the
 // simplifier's, added up along the chain, the largest of the runs'.
 //
 // The chain stops early when a version would gain too little over the one
@@ -42,6 +43,12 @@ constexpr double rapportMaxGarde = 0.8;
 // The versions' corner lists take at most this share of the bytes of the
 // mesh's face arrays.
 constexpr double partMemoireMax = 0.5;
+// A run of at least twice this many triangles is first simplified in
+// pieces of at least this many (at most lecturemesh::maxFils pieces), each
+// on a thread, their borders held, until a piece would aim at fewer than a
+// quarter of this; then whole. The pieces depend on the mesh only, so the
+// versions are the same whatever the number of threads.
+constexpr std::size_t trianglesParMorceauMin = 100000;
 
 // The triangles the mesh's faces are drawn as (two a quad; faces of other
 // corner counts are not drawn).

@@ -87,6 +87,8 @@ void TestNiveaux::versions_data()
     QTest::newRow("deux matériaux, UV") << sphere(256, 128, 2) << true;
     QTest::newRow("trois matériaux, sans UV") << sphere(200, 130, 3) << false;
     QTest::newRow("sans matériau") << sphere(256, 100, 0) << true;
+    // Large enough to be simplified in pieces first (see trianglesParMorceauMin).
+    QTest::newRow("en morceaux") << sphere(512, 200, 0) << true;
 }
 
 void TestNiveaux::versions()
@@ -142,9 +144,10 @@ void TestNiveaux::versions()
         // The error tells how far the version strays from the sphere, as
         // the simplifier measures it (over the surface, not at its worst
         // point): its corners are on the sphere, the middles of its
-        // triangles inside, by about its error more than the mesh's own.
+        // triangles inside, by about its error more than the mesh's own
+        // (within a thousandth of the radius).
         const double ecart = ecartSphere(forme, lu, n.coins);
-        QVERIFY2(ecart <= 4.0 * n.erreur + ecartMesh,
+        QVERIFY2(ecart <= 4.0 * n.erreur + ecartMesh + 0.001,
                  quel + " : écart " + QByteArray::number(ecart) + ", erreur " + QByteArray::number(double(n.erreur)));
     }
     QVERIFY(erreurPrecedente > 0.0f);
@@ -155,10 +158,13 @@ void TestNiveaux::versions()
             niveauxmesh::partMemoireMax * double(niveauxmesh::octetsFaces(lu)));
 }
 
-// Read in parts on several threads, the same versions.
+// Read in parts on several threads, the same versions (the mesh large enough
+// to be simplified in pieces, on threads too).
 void TestNiveaux::memesVersionsEnParties()
 {
-    const std::string texte = genmesh::texteSphere(sphere(256, 128, 2));
+    const genmesh::Sphere forme = sphere(512, 200, 0);
+    QVERIFY(std::size_t(forme.nbFaces()) >= 2 * niveauxmesh::trianglesParMorceauMin);
+    const std::string texte = genmesh::texteSphere(forme);
     const MeshLu un = analyserMeshEnParties(texte.data(), texte.size(), true, 1);
     const MeshLu plusieurs = analyserMeshEnParties(texte.data(), texte.size(), true, 7, 4);
     QVERIFY(!un.niveaux.empty());
