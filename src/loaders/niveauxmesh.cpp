@@ -366,7 +366,8 @@ std::vector<NiveauMesh> construireNiveaux(const MeshLu &lu, int nbFils, std::siz
         }
         n.erreur = erreur;
         octets += octetsNiveau(n);
-        if (!std::isfinite(n.erreur) || static_cast<double>(n.nbTriangles()) > rapportMaxGarde * precedent ||
+        if (!std::isfinite(n.erreur) || n.nbTriangles() == 0 ||
+            static_cast<double>(n.nbTriangles()) > rapportMaxGarde * precedent ||
             static_cast<double>(octets) > octetsMax)
             break;
         precedent = n.nbTriangles();

@@ -18,7 +18,8 @@
 // simplifier's, added up along the chain, the largest of the runs'.
 //
 // The chain stops early when a version would gain too little over the one
-// before (the simplifier cannot go further without breaking the shape), or
+// before (the simplifier cannot go further without breaking the shape) or
+// keep no triangle (all that was left had no area), or
 // when the versions' corner lists would take more than partMemoireMax of the
 // bytes of the mesh's face arrays. A mesh with a position that is not a
 // finite number gets none.
