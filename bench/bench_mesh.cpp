@@ -1,6 +1,7 @@
-// The mesh loader against tinyobjloader on the same large files.
+// The mesh loader against tinyobjloader on the same large files, and the
+// cost of a heavy mesh's levels of detail.
 //
-//   bench_mesh [--runs N] [--faces N] [--dossier D] [--seulement nous|tiny]
+//   bench_mesh [--runs N] [--faces N] [--faces-sphere N] [--dossier D] [--seulement nous|tiny|niveaux]
 //
 // For each variant (v/vt/vn with p/t/n corners, and positions only) the file
 // is generated in D if it is not there yet (bench/generateurmesh.h). Each
@@ -11,8 +12,13 @@
 // The checksum of our per-face arrays identifies the results bit for bit.
 // Our loader reads a file this large on several threads (up to four, one
 // per core), so its CPU time, summed over them, can exceed its wall time.
+// Against tinyobjloader, which only parses, our loader reads without making
+// the versions of a heavy mesh (src/loaders/niveauxmesh.h). Then a
+// sculpted sphere of 977,000 triangles (--faces-sphere) is read with its
+// versions and without: the difference is what they cost a load.
 #include "chargeurmesh.h"
 #include "generateurmesh.h"
+#include "niveauxmesh.h"
 #include "sommecontrole.h"
 
 #include <tiny_obj_loader.h>
@@ -81,19 +87,35 @@ struct Rapport
     long long nbFaces = 0;
     long long nbSommets = 0;
     int ok = 0;
+    // The versions of a heavy mesh read with them: triangles and error of
+    // each, and the bytes of all against those of the face arrays.
+    static constexpr int maxNiveaux = 32;
+    int nbNiveaux = 0;
+    long long triangles[maxNiveaux];
+    double erreurs[maxNiveaux];
+    long long octetsNiveaux = 0;
+    long long octetsFaces = 0;
 };
 
-enum class Chargeur { Nous, Tiny };
+// Our loader with a heavy mesh's versions, without, and tinyobjloader.
+enum class Chargeur { Nous, NousSansNiveaux, Tiny };
 
 // One load; fills the checksum and counts of the rapport.
 bool charger(Chargeur c, const std::string &fichier, bool uv, Rapport &r)
 {
-    if (c == Chargeur::Nous) {
-        const MeshLu lu = lireFichierMesh(QString::fromStdString(fichier), uv);
+    if (c != Chargeur::Tiny) {
+        const MeshLu lu = lireFichierMesh(QString::fromStdString(fichier), uv, c == Chargeur::Nous);
         r.nbFaces = lu.nbFaces;
         r.nbSommets = lu.nbSommets;
         r.somme = sommecontrole::faces(lu.nbSommetsFace, lu.sommetsFaces, lu.coordTextureFaces,
                                        lu.normalesFaces);
+        r.nbNiveaux = static_cast<int>(std::min<std::size_t>(lu.niveaux.size(), Rapport::maxNiveaux));
+        for (int k = 0; k < r.nbNiveaux; ++k) {
+            r.triangles[k] = static_cast<long long>(lu.niveaux[std::size_t(k)].nbTriangles());
+            r.erreurs[k] = lu.niveaux[std::size_t(k)].erreur;
+        }
+        r.octetsNiveaux = static_cast<long long>(niveauxmesh::octetsNiveaux(lu.niveaux));
+        r.octetsFaces = static_cast<long long>(niveauxmesh::octetsFaces(lu));
         return lu.resultat == MeshLu::Ok;
     }
     tinyobj::attrib_t attrib;
@@ -112,10 +134,10 @@ bool charger(Chargeur c, const std::string &fichier, bool uv, Rapport &r)
 // A timed load: only the load is timed, not the release of its result.
 void chargerChrono(Chargeur c, const std::string &fichier, bool uv, double *mur, double *cpu)
 {
-    if (c == Chargeur::Nous) {
+    if (c != Chargeur::Tiny) {
         const double m0 = maintenant(CLOCK_MONOTONIC);
         const double c0 = maintenant(CLOCK_PROCESS_CPUTIME_ID);
-        MeshLu lu = lireFichierMesh(QString::fromStdString(fichier), uv);
+        MeshLu lu = lireFichierMesh(QString::fromStdString(fichier), uv, c == Chargeur::Nous);
         *cpu = maintenant(CLOCK_PROCESS_CPUTIME_ID) - c0;
         *mur = maintenant(CLOCK_MONOTONIC) - m0;
         if (lu.resultat != MeshLu::Ok)
@@ -201,6 +223,7 @@ int main(int argc, char **argv)
 {
     int runs = 7;
     long long nbFaces = 2000000;
+    long long nbFacesSphere = 977000;
     std::string dossier = ".";
     std::string seulement;
     for (int i = 1; i < argc; ++i) {
@@ -209,12 +232,15 @@ int main(int argc, char **argv)
             runs = std::max(1, std::min(Rapport::maxRuns, std::atoi(argv[++i])));
         else if (a == "--faces" && i + 1 < argc)
             nbFaces = std::max(1LL, std::atoll(argv[++i]));
+        else if (a == "--faces-sphere" && i + 1 < argc)
+            nbFacesSphere = std::max(1LL, std::atoll(argv[++i]));
         else if (a == "--dossier" && i + 1 < argc)
             dossier = argv[++i];
         else if (a == "--seulement" && i + 1 < argc)
             seulement = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--faces N] [--dossier D] [--seulement nous|tiny]\n",
+            std::fprintf(stderr, "usage: %s [--runs N] [--faces N] [--faces-sphere N] [--dossier D] "
+                                 "[--seulement nous|tiny|niveaux]\n",
                          argv[0]);
             return 2;
         }
@@ -232,7 +258,7 @@ int main(int argc, char **argv)
                 runs, charge[0], charge[1], charge[2], std::thread::hardware_concurrency());
 
     bool toutBon = true;
-    for (int variante = 0; variante < 2; ++variante) {
+    for (int variante = 0; variante < 2 && seulement != "niveaux"; ++variante) {
         const bool complet = variante == 0;
         const std::string fichier = dossier + "/mesh_" + (complet ? "complet" : "positions") + "_" +
                                     std::to_string(nbFaces) + ".obj";
@@ -254,7 +280,7 @@ int main(int argc, char **argv)
         for (int c = 0; c < 2; ++c) {
             if (!seulement.empty() && seulement != (c == 0 ? "nous" : "tiny"))
                 continue;
-            mesure[c] = mesurer(c == 0 ? Chargeur::Nous : Chargeur::Tiny, fichier, complet, runs, res[c]);
+            mesure[c] = mesurer(c == 0 ? Chargeur::NousSansNiveaux : Chargeur::Tiny, fichier, complet, runs, res[c]);
             if (!mesure[c]) {
                 std::printf("  %-14s FAILED\n", noms[c]);
                 toutBon = false;
@@ -280,5 +306,46 @@ int main(int argc, char **argv)
                         mediane(b) / mediane(a));
         }
     }
+    if (!seulement.empty() && seulement != "niveaux")
+        return toutBon ? 0 : 1;
+
+    // The heavy sculpted mesh, read with its versions and without.
+    genmesh::Sphere sphere;
+    sphere.rangees = static_cast<int>(std::max(2LL, (nbFacesSphere + sphere.colonnes) / (2LL * sphere.colonnes)));
+    const std::string fichier = dossier + "/sphere_" + std::to_string(sphere.nbFaces()) + ".obj";
+    if (tailleFichier(fichier) <= 0) {
+        std::printf("writing %s ...\n", fichier.c_str());
+        std::fflush(stdout);
+        if (!genmesh::ecrireAvec(fichier.c_str(), [&](auto vider) { genmesh::produireSphere(sphere, vider); })) {
+            std::fprintf(stderr, "cannot write %s\n", fichier.c_str());
+            return 1;
+        }
+    }
+    std::printf("\n%s: %.1f MB, sculpted sphere, v/vt/vn, isTextureUVmap true\n", fichier.c_str(),
+                double(tailleFichier(fichier)) / 1e6);
+    Resultat res[2];
+    const char *noms[2] = {"with versions", "without"};
+    for (int c = 0; c < 2; ++c) {
+        if (!mesurer(c == 0 ? Chargeur::Nous : Chargeur::NousSansNiveaux, fichier, true, runs, res[c])) {
+            std::printf("  %-14s FAILED\n", noms[c]);
+            return 1;
+        }
+        const Rapport &r = res[c].r;
+        std::vector<double> mur(r.mur, r.mur + r.runs), cpu(r.cpu, r.cpu + r.runs);
+        std::printf("  %-14s median %.3f s wall (min %.3f, max %.3f), %.3f s CPU; peak RSS %.0f MB\n", noms[c],
+                    mediane(mur), *std::min_element(mur.begin(), mur.end()),
+                    *std::max_element(mur.begin(), mur.end()), mediane(cpu), double(res[c].maxRssKo) / 1024.0);
+    }
+    const Rapport &r = res[0].r;
+    std::printf("  versions: %d, %.1f MB (%.0f %% of the face arrays' %.1f MB):", r.nbNiveaux,
+                double(r.octetsNiveaux) / 1e6, 100.0 * double(r.octetsNiveaux) / double(r.octetsFaces),
+                double(r.octetsFaces) / 1e6);
+    for (int k = 0; k < r.nbNiveaux; ++k)
+        std::printf(" %lld (%.2g)", r.triangles[k], r.erreurs[k]);
+    std::printf(" triangles (error in units)\n");
+    std::vector<double> a(res[0].r.mur, res[0].r.mur + res[0].r.runs);
+    std::vector<double> b(res[1].r.mur, res[1].r.mur + res[1].r.runs);
+    std::printf("  the versions add %.3f s wall to the load (%.0f %%)\n", mediane(a) - mediane(b),
+                100.0 * (mediane(a) - mediane(b)) / mediane(b));
     return toutBon ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 #define VORLANE_GENERATEURMESH_H
 
 // Deterministic large meshes in the OBJ subset of the world files: a height
-// field of `largeur` x `hauteur` vertices cut into two triangles per cell.
+// field of `largeur` x `hauteur` vertices cut into two triangles per cell,
+// and a sculpted-looking sphere (Sphere, below).
 // Fields are separated by single spaces, every data line comes before the
 // first face line, indices are 1-based and positive, and each face has three
 // corners. Two variants:
@@ -13,6 +14,7 @@
 // formatter, so the text is the same on every machine; header-only so that
 // the benchmark and the test that checks the loader against it share it.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -197,18 +199,155 @@ void produire(const Parametres &p, Vider vider, std::size_t morceau = 1 << 20)
         vider(s);
 }
 
-// Writes the mesh to a file; false when it cannot be written.
-inline bool ecrire(const char *chemin, const Parametres &p)
+// Writes to a file what produire(vider) hands to vider; false when it
+// cannot be written.
+template <typename Produire>
+bool ecrireAvec(const char *chemin, Produire produire)
 {
     std::FILE *f = std::fopen(chemin, "wb");
     if (!f)
         return false;
     bool ok = true;
-    produire(p, [&](const std::string &s) {
+    produire([&](const std::string &s) {
         if (std::fwrite(s.data(), 1, s.size(), f) != s.size())
             ok = false;
     });
     return std::fclose(f) == 0 && ok;
+}
+
+// Writes the mesh to a file; false when it cannot be written.
+inline bool ecrire(const char *chemin, const Parametres &p)
+{
+    return ecrireAvec(chemin, [&](auto vider) { produire(p, vider); });
+}
+
+// A sphere with a relief, like a sculpted model: `rangees` rows of
+// `colonnes` cells from pole to pole, two triangles a cell (those at the
+// poles are thin slivers of no area, as exporters write them), centred on
+// (rayon, rayon, rayon), the radius changed by a few waves and a little
+// noise. Every vertex has its texture pair (its place in the grid) and its
+// normal (the direction from the centre); the vertices of the seam column
+// and of the poles are repeated with their own texture pairs, at the same
+// positions, so the surface is closed. With materiaux > 0, the rows are cut
+// into that many bands, each a "usemtl materiauN" (N from 0).
+struct Sphere
+{
+    int colonnes = 977;
+    int rangees = 500;
+    long long rayon = 1000000;  // millionths
+    long long relief = 80000;   // the waves' amplitude, in millionths
+    int materiaux = 0;
+
+    long long nbSommets() const { return static_cast<long long>(colonnes + 1) * (rangees + 1); }
+    long long nbFaces() const { return 2LL * colonnes * rangees; }
+};
+
+// The position (millionths) and the unit direction of the vertex of row i
+// and column j.
+inline void pointSphere(const Sphere &p, int i, int j, long long position[3], double direction[3])
+{
+    const double pi = 3.141592653589793;
+    const int jj = (i == 0 || i == p.rangees) ? 0 : j % p.colonnes;
+    const double theta = pi * i / p.rangees;
+    const double phi = 2 * pi * jj / p.colonnes;
+    direction[0] = std::sin(theta) * std::cos(phi);
+    direction[1] = std::sin(theta) * std::sin(phi);
+    direction[2] = std::cos(theta);
+    const std::uint64_t cle = 0xC0FFEEULL + static_cast<std::uint64_t>(i) * 1000003ULL + static_cast<std::uint64_t>(jj);
+    const double vagues = std::sin(5 * theta) * std::cos(3 * phi) + 0.5 * std::sin(11 * theta + 7 * phi);
+    const double r = static_cast<double>(p.rayon) + static_cast<double>(p.relief) * vagues +
+                     static_cast<double>(bruit(cle, p.relief / 20));
+    for (int a = 0; a < 3; ++a)
+        position[a] = p.rayon + std::llround(r * direction[a]);
+}
+
+template <typename Vider>
+void produireSphere(const Sphere &p, Vider vider, std::size_t morceau = 1 << 20)
+{
+    std::string s;
+    s.reserve(morceau + 256);
+    auto peutEtreVider = [&] {
+        if (s.size() >= morceau) {
+            vider(s);
+            s.clear();
+        }
+    };
+    s += "# sphere generee : ";
+    ajouterEntier(s, p.nbFaces());
+    s += " faces\n";
+    const int n = p.colonnes + 1;
+    long long v[3];
+    double d[3];
+    for (int i = 0; i <= p.rangees; ++i)
+        for (int j = 0; j < n; ++j) {
+            pointSphere(p, i, j, v, d);
+            s += 'v';
+            for (long long x : v) {
+                s += ' ';
+                ajouterNombre(s, x);
+            }
+            s += '\n';
+            peutEtreVider();
+        }
+    for (int i = 0; i <= p.rangees; ++i)
+        for (int j = 0; j < n; ++j) {
+            s += "vt ";
+            ajouterNombre(s, 1000000LL * j / p.colonnes);
+            s += ' ';
+            ajouterNombre(s, 1000000LL - 1000000LL * i / p.rangees);
+            s += '\n';
+            peutEtreVider();
+        }
+    for (int i = 0; i <= p.rangees; ++i)
+        for (int j = 0; j < n; ++j) {
+            pointSphere(p, i, j, v, d);
+            s += "vn";
+            for (double x : d) {
+                s += ' ';
+                ajouterNombre(s, std::llround(x * 1000000));
+            }
+            s += '\n';
+            peutEtreVider();
+        }
+    const int bande = p.materiaux > 0 ? (p.rangees + p.materiaux - 1) / p.materiaux : 0;
+    auto coin = [&](int i, int j) {
+        const long long k = static_cast<long long>(i) * n + j + 1;
+        s += ' ';
+        ajouterEntier(s, k);
+        s += '/';
+        ajouterEntier(s, k);
+        s += '/';
+        ajouterEntier(s, k);
+    };
+    for (int i = 0; i < p.rangees; ++i) {
+        if (bande > 0 && i % bande == 0) {
+            s += "usemtl materiau";
+            ajouterEntier(s, i / bande);
+            s += '\n';
+        }
+        for (int j = 0; j < p.colonnes; ++j) {
+            s += 'f';
+            coin(i, j);
+            coin(i + 1, j);
+            coin(i + 1, j + 1);
+            s += "\nf";
+            coin(i, j);
+            coin(i + 1, j + 1);
+            coin(i, j + 1);
+            s += '\n';
+            peutEtreVider();
+        }
+    }
+    if (!s.empty())
+        vider(s);
+}
+
+// The sphere's text whole.
+inline std::string texteSphere(const Sphere &p)
+{
+    std::string texte;
+    produireSphere(p, [&](const std::string &s) { texte += s; });
+    return texte;
 }
 
 } // namespace genmesh

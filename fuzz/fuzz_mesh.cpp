@@ -8,8 +8,10 @@
 // included. The parts are read on the fuzzer's own thread: they fill
 // separate ranges, between joins, so the result does not depend on the
 // threads, and starting threads under the sanitizers would cost each input
-// far more than its reading (the Qt tests read parts on threads).
+// far more than its reading (the Qt tests read parts on threads). Every
+// mesh read is also simplified, however small (verifierNiveaux).
 #include "chargeurmesh.h"
+#include "niveauxmesh.h"
 #include "nombres.h"
 
 #include <algorithm>
@@ -356,6 +358,37 @@ void verifier(const MeshLu &lu, const Comptes &c, bool uv)
 
 } // namespace
 
+// The simplified versions of whatever was read (the threshold and the floor
+// lowered to reach the simplifier with small files): every corner one of a
+// face drawn, some triangles but fewer and no smaller error from one
+// version to the next, every material run in order.
+void verifierNiveaux(const MeshLu &lu)
+{
+    if (lu.resultat != MeshLu::Ok)
+        return;
+    const std::vector<NiveauMesh> niveaux = niveauxmesh::construireNiveaux(lu, 1, 0, 1);
+    std::size_t precedent = niveauxmesh::nbTriangles(lu);
+    float erreur = 0.0f;
+    for (const NiveauMesh &n : niveaux) {
+        if (n.coins.size() % 3 != 0 || n.nbTriangles() == 0 || n.nbTriangles() >= precedent)
+            echec("version : triangles", false);
+        if (!(n.erreur >= erreur) || !std::isfinite(n.erreur))
+            echec("version : erreur", false);
+        for (std::uint32_t c : n.coins)
+            if (c / 4 >= lu.sommetsFaces.size() || int(c % 4) >= lu.nbSommetsFace[c / 4] ||
+                triangulation::nbTriangles(lu.nbSommetsFace[c / 4]) == 0)
+                echec("version : coin hors des faces", false);
+        if (n.premiersTriangles.size() != lu.plagesMateriaux.size())
+            echec("version : plages", false);
+        for (std::size_t r = 0; r < n.premiersTriangles.size(); ++r)
+            if (n.premiersTriangles[r] > (r + 1 < n.premiersTriangles.size() ? n.premiersTriangles[r + 1]
+                                                                             : n.nbTriangles()))
+                echec("version : ordre des plages", false);
+        precedent = n.nbTriangles();
+        erreur = n.erreur;
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const char *d = reinterpret_cast<const char *>(data);
@@ -363,6 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (bool uv : {false, true}) {
         const MeshLu lu = analyserMesh(d, size, uv);
         verifier(lu, c, uv);
+        verifierNiveaux(lu);
         comparer(lu, lireReference(d, size, uv, c.normales > 0), uv);
         const MeshLu un = analyserMeshEnParties(d, size, uv, 1);
         memeLecture(un, lu, uv);

@@ -15,7 +15,7 @@ PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
   clang libclang-rt-14-dev llvm
-  libtinyobjloader-dev
+  libtinyobjloader-dev libmeshoptimizer-dev
   python3
   dpkg-dev lintian appstream man-db groff-base
 )

@@ -4,6 +4,7 @@
 #include "lecturemesh.h"
 #include "lectureparallele.h"
 #include "marqueordre.h"
+#include "niveauxmesh.h"
 
 #include <QHash>
 
@@ -334,8 +335,9 @@ QString raison(const DefautLigne &d)
 }
 
 // The reading in nbParties parts on up to nbFils threads (1 part: the plain
-// reading on the calling thread).
-MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties, int nbFils)
+// reading on the calling thread), with a heavy mesh's versions or without.
+MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties, int nbFils,
+                bool niveaux)
 {
     MeshLu lu;
     const char *debut = donnees;
@@ -393,25 +395,28 @@ MeshLu lireMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, in
     if (total.usemtl + dernier.usemtl > 0)
         lireMateriaux(debut, fin, lu);
     lu.resultat = MeshLu::Ok;
+    // 5. A heavy mesh's simplified versions, on the same threads.
+    if (niveaux)
+        lu.niveaux = niveauxmesh::construireNiveaux(lu, nbFils);
     return lu;
 }
 
 } // namespace
 
-MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap)
+MeshLu analyserMesh(const char *donnees, std::size_t taille, bool isTextureUVmap, bool niveaux)
 {
     const int nbFils = filsPourTaille(taille);
-    return lireMesh(donnees, taille, isTextureUVmap, partiesPourTaille(taille, nbFils), nbFils);
+    return lireMesh(donnees, taille, isTextureUVmap, partiesPourTaille(taille, nbFils), nbFils, niveaux);
 }
 
 MeshLu analyserMeshEnParties(const char *donnees, std::size_t taille, bool isTextureUVmap, int nbParties,
                              int nbFils)
 {
     nbParties = std::max(nbParties, 1);
-    return lireMesh(donnees, taille, isTextureUVmap, nbParties, std::min({nbParties, nbFils, maxFils}));
+    return lireMesh(donnees, taille, isTextureUVmap, nbParties, std::min({nbParties, nbFils, maxFils}), true);
 }
 
-MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap)
+MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap, bool niveaux)
 {
     // Read into memory of our own rather than mapped: a file another program
     // truncates or rewrites while it is read cannot pull pages from under the
@@ -423,7 +428,7 @@ MeshLu lireFichierMesh(const QString &fichier, bool isTextureUVmap)
         lu.diagnostic.raison = QString::fromUtf8("le fichier ne peut pas être ouvert");
         return lu;
     }
-    MeshLu lu = analyserMesh(contenu.donnees(), contenu.taille, isTextureUVmap);
+    MeshLu lu = analyserMesh(contenu.donnees(), contenu.taille, isTextureUVmap, niveaux);
     lu.etatLu = contenu.avant;
     lu.lectureStable = contenu.stable;
     return lu;

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace lecturemesh {
 
@@ -31,38 +30,6 @@ namespace {
 constexpr std::size_t tailleMinParallele = std::size_t(8) << 20;
 constexpr std::size_t taillePartie = std::size_t(2) << 20;
 constexpr std::size_t maxParties = 4096;
-
-// Runs tache(0) ... tache(nbTaches - 1) on up to nbFils threads, the calling
-// one included, each taking the next task as soon as it is done with one;
-// returns when all are done and every thread has ended. A thread that cannot
-// be started leaves its share to the others. False when a task threw.
-template <typename Tache>
-bool executer(int nbFils, std::size_t nbTaches, const Tache &tache)
-{
-    std::atomic<std::size_t> prochaine{0};
-    std::atomic<bool> echec{false};
-    auto travailler = [&]() {
-        try {
-            for (std::size_t i = prochaine++; i < nbTaches; i = prochaine++)
-                tache(i);
-        } catch (...) {
-            echec = true;
-        }
-    };
-    std::vector<std::thread> fils;
-    const std::size_t aLancer = std::min(static_cast<std::size_t>(std::max(nbFils, 1)), nbTaches);
-    try {
-        if (aLancer > 1)
-            fils.reserve(aLancer);
-        while (fils.size() + 1 < aLancer)
-            fils.emplace_back(travailler);
-    } catch (...) {
-    }
-    travailler();
-    for (std::thread &f : fils)
-        f.join();
-    return !echec;
-}
 
 // Cuts [debut, fin) into nbParties pieces of about the same size, each cut
 // moved forward to the next line start (the byte after a '\n'); a piece

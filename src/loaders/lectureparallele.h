@@ -6,8 +6,11 @@
 
 #include "chargeurmesh.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace lecturemesh {
@@ -33,6 +36,38 @@ struct Partie
     Comptes nb;
     Comptes avant;
 };
+
+// Runs tache(0) ... tache(nbTaches - 1) on up to nbFils threads, the calling
+// one included, each taking the next task as soon as it is done with one;
+// returns when all are done and every thread has ended. A thread that cannot
+// be started leaves its share to the others. False when a task threw.
+template <typename Tache>
+inline bool executer(int nbFils, std::size_t nbTaches, const Tache &tache)
+{
+    std::atomic<std::size_t> prochaine{0};
+    std::atomic<bool> echec{false};
+    auto travailler = [&]() {
+        try {
+            for (std::size_t i = prochaine++; i < nbTaches; i = prochaine++)
+                tache(i);
+        } catch (...) {
+            echec = true;
+        }
+    };
+    std::vector<std::thread> fils;
+    const std::size_t aLancer = std::min(static_cast<std::size_t>(std::max(nbFils, 1)), nbTaches);
+    try {
+        if (aLancer > 1)
+            fils.reserve(aLancer);
+        while (fils.size() + 1 < aLancer)
+            fils.emplace_back(travailler);
+    } catch (...) {
+    }
+    travailler();
+    for (std::thread &f : fils)
+        f.join();
+    return !echec;
+}
 
 // At most this many threads read one file.
 constexpr int maxFils = 4;

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Corner data of one face, as the drawing sends it: up to four corners.
@@ -43,6 +45,39 @@ struct PlageMateriau
     int materiau = -1;
 };
 
+// How faces are cut into triangles, for the drawing and for the versions
+// below: a face of 3 corners is one triangle, a face of 4 the triangles of
+// corners (0, 1, 2) and (0, 2, 3); a face of any other count has none.
+namespace triangulation {
+inline int nbTriangles(int nbCoins)
+{
+    return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
+}
+constexpr int coins[2][3] = {{0, 1, 2}, {0, 2, 3}};
+} // namespace triangulation
+
+// A simplified version of a heavy mesh's faces, made when it is read (see
+// src/loaders/niveauxmesh.h; which one a view draws: src/world/niveaudetail.h).
+// Its triangles are made of the reading's own corners, so each keeps its
+// position and texture coordinates as read; corner c is corner c % 4 of face
+// c / 4 (MeshLu::sommetsFaces, coordTextureFaces), and a triangle takes the
+// normal of the face of its first corner, as a face takes that of its first
+// corner.
+struct NiveauMesh
+{
+    // Three corners a triangle.
+    std::vector<std::uint32_t> coins;
+    // With material runs (MeshLu::plagesMateriaux), the version keeps each
+    // run, in order: run r is the triangles from premiersTriangles[r] to the
+    // next run's first (the last: to the end). Empty when the mesh has none.
+    std::vector<std::uint32_t> premiersTriangles;
+    // How far, in the mesh's own units, the version's surface may stand from
+    // the mesh's: at most this, as the simplifier measures it.
+    float erreur = 0.0f;
+
+    std::size_t nbTriangles() const { return coins.size() / 3; }
+};
+
 // What the mesh loader reads from one file (the OBJ subset of the world files).
 struct MeshLu
 {
@@ -72,6 +107,10 @@ struct MeshLu
     // when the file has no "usemtl" line. Filled only when resultat is Ok.
     std::vector<MateriauMesh> materiaux;
     std::vector<PlageMateriau> plagesMateriaux;
+    // A heavy mesh's simplified versions, coarser and coarser, their errors
+    // growing; empty for a mesh under the threshold (see niveauxmesh.h).
+    // Filled only when resultat is Ok.
+    std::vector<NiveauMesh> niveaux;
     // Set when resultat is not Ok: the line at fault and why.
     DiagnosticMesh diagnostic;
     // The file's state just before it was read, and whether the reading is

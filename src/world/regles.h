@@ -8,6 +8,9 @@
 
 namespace regles {
 
+// Where degrees and radians meet, pi is taken as this.
+inline constexpr double pi = 3.141592653589793;
+
 // The world's first object is the projectile the weapon fires.
 inline constexpr int indiceProjectile = 0;
 

@@ -166,10 +166,12 @@ void TestPaquet::champs_data()
     QTest::newRow("Priority") << "Priority" << "^optional$";
     QTest::newRow("Maintainer") << "Maintainer" << "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$";
     // Computed from the program's shared libraries: the C library, Qt's
-    // widgets (5 or 6, as built) and GLU, each with its package's name.
+    // widgets (5 or 6, as built), GLU and meshoptimizer, each with its
+    // package's name.
     QTest::newRow("Depends libc") << "Depends" << "(^|, )libc6( |,|$)";
     QTest::newRow("Depends Qt") << "Depends" << "(^|, )libqt([56])widgets\\2( |,|$)";
     QTest::newRow("Depends GLU") << "Depends" << "(^|, )libglu1-mesa( |,|$)";
+    QTest::newRow("Depends meshoptimizer") << "Depends" << "(^|, )libmeshoptimizer2d( |,|$)";
     QTest::newRow("Description") << "Description" << "^[a-z].{10,78}\\n .+";
 }
 
