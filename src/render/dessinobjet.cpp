@@ -3,6 +3,7 @@
 #include "dessinobjet.h"
 
 #include "objet.h"
+#include "placement.h"
 
 #include "grandespages.h"
 #include "journal.h"
@@ -227,6 +228,19 @@ GLuint textureDuMateriau(const Objet &o, int materiau, const unsigned int *textu
         return 0;
     const int i = o.imageDuMateriau(materiau);
     return i < nbTextures ? textures[i] : textures[0];
+}
+
+// Multiplies the current matrix by the object's placement, step by step.
+void appliquerPlacement(const PlacementDessin &placement)
+{
+    if (placement.enfonce)
+        glTranslated(0.0, 0.0, -placement.enfoncement);
+    const Vecteur &position = placement.position;
+    glTranslated(position.x, position.y, position.z);
+    for (int t = 0; t < placement.nbTours; ++t) {
+        const TourPlacement &tour = placement.tours[t];
+        glRotated(tour.degres, tour.axe == 0 ? 1.0 : 0.0, tour.axe == 1 ? 1.0 : 0.0, tour.axe == 2 ? 1.0 : 0.0);
+    }
 }
 
 } // namespace
@@ -679,18 +693,8 @@ void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsign
         glEnable(GL_BLEND);
         glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glTranslated(0.0, 0.0, -static_cast<double>(enfoncement));
     }
-
-    const Vecteur position = o.getPosition();
-    const Vecteur orientation = o.getOrientation();
-    glTranslated(position.x, position.y, position.z);
-    if (orientation.x != 0.0f)
-        glRotated(orientation.x, 1.0, 0.0, 0.0);
-    if (orientation.y != 0.0f)
-        glRotated(orientation.y, 0.0, 1.0, 0.0);
-    if (orientation.z != 0.0f)
-        glRotated(orientation.z, 0.0, 0.0, 1.0);
+    appliquerPlacement(placementObjet(o, enfoncement));
 
     glBindTexture(GL_TEXTURE_2D, nbTextures > 0 ? textures[0] : 0);
     // The faces never change once loaded: at the object's first draw they

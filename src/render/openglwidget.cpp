@@ -21,13 +21,6 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// Both views' projection: a vertical field of 70 degrees on a 4:3 picture
-// whatever the view's size, near and far planes at 0.5 and 200.
-constexpr double champVertical = 70.0;
-constexpr double rapportImage = 4.0f / 3.0f;
-constexpr double planProche = 0.5;
-constexpr double planLointain = 200.0;
-
 // Nothing farther than this from the eye, measured in the ground plane, can
 // reach the screen: the far plane is at 200 and the frustum's corner rays
 // leave the view axis at about 49 degrees (200 / cos 49° ≈ 305).
@@ -72,7 +65,7 @@ QImage lirePixels(const QSize &taille)
 
 OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur_,
                            Vecteur positionVue_, Vecteur cibleVue_, int tailleTerrainX_,
-                           int tailleTerrainY_, Objet **objets_, int nbObjets_, int typeVue_,
+                           int tailleTerrainY_, Objet **objets_, int nbObjets_, TypeVue typeVue_,
                            QString nom_, const OpenGLWidget *partage)
     : VueGL(parent, partage)
 {
@@ -95,7 +88,7 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
 }
 
 OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Monde &monde, Vecteur positionVue_,
-                           Vecteur cibleVue_, int typeVue_, QString nom_, const OpenGLWidget *partage)
+                           Vecteur cibleVue_, TypeVue typeVue_, QString nom_, const OpenGLWidget *partage)
     : OpenGLWidget(parent, largeur, hauteur, monde.joueur.get(), positionVue_, cibleVue_, monde.tailleTerrainX,
                    monde.tailleTerrainY, monde.liste().data(), monde.nbObjets(), typeVue_, std::move(nom_), partage)
 {
@@ -308,7 +301,8 @@ void OpenGLWidget::resizeGL(int largeur, int hauteur)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // Both views are 4:3; the ratio does not follow the size.
-    gluPerspective(champVertical, rapportImage, planProche, planLointain);
+    const CameraVue camera;
+    gluPerspective(camera.champVertical, camera.rapport, camera.proche, camera.loin);
     journal() << "+ Resize OpenGL de" << nom << ": OK";
 }
 
@@ -376,7 +370,7 @@ void OpenGLWidget::avancerImage()
     for (int i = 0; i < nbObjets; ++i)
         if (objets[i])
             objets[i]->avancerEnfoncement();
-    if (typeVue == 1 && joueur)
+    if (typeVue == TypeVue::Minicarte && joueur)
         joueur->avancerEnfoncement();
 }
 
@@ -466,52 +460,37 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
         cibleJoueur = joueur->getCibleCamera();
     }
 
-    if (typeVue == 0) {
+    if (typeVue == TypeVue::Principale) {
         positionVue = regles::pointOeil(positionJoueur);
         cibleVue = cibleJoueur;
     }
-    derniereCamera = cameraPour(positionVue, cibleVue);
+    derniereCamera = cameraVue(positionVue, cibleVue, width(), height());
     cameraNotee = true;
-    gluLookAt(positionVue.x, positionVue.y, positionVue.z, cibleVue.x, cibleVue.y, cibleVue.z, 0.0,
-              0.0, 1.0);
+    const CameraVue &c = derniereCamera;
+    gluLookAt(c.oeil.x, c.oeil.y, c.oeil.z, c.cible.x, c.cible.y, c.cible.z, c.haut.x, c.haut.y, c.haut.z);
 
     dessinerLumieres(etat.compteurImages);
     dessinerRepere();
     dessinerSol();
     dessinerObjets(etat);
     if (modeEdition)
-        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue,
+        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == TypeVue::Minicarte ? joueur : nullptr, selection, positionVue,
                               traitsEdition);
-    if (typeVue == 1)
+    if (typeVue == TypeVue::Minicarte)
         dessinerMarqueurJoueur(etat);
-    if (typeVue == 0)
+    if (typeVue == TypeVue::Principale)
         dessinerArme();
-}
-
-CameraVue OpenGLWidget::cameraPour(const Vecteur &oeil, const Vecteur &cible) const
-{
-    CameraVue camera;
-    camera.oeil = oeil;
-    camera.cible = cible;
-    camera.haut = Vecteur(0.0f, 0.0f, 1.0f);
-    camera.champVertical = champVertical;
-    camera.rapport = rapportImage;
-    camera.proche = planProche;
-    camera.loin = planLointain;
-    // The viewport is the whole view; the mouse's positions are in the
-    // same units.
-    camera.largeur = width();
-    camera.hauteur = height();
-    return camera;
 }
 
 CameraVue OpenGLWidget::cameraSuivante() const
 {
     // As dessinerScene places it: the main view at the player's eye.
-    if (typeVue == 0)
-        return cameraPour(regles::pointOeil(joueur ? joueur->getPosition() : positionJoueur),
-                          joueur ? joueur->getCibleCamera() : cibleJoueur);
-    return cameraPour(positionVue, cibleVue);
+    // The viewport is the whole view; the mouse's positions are in the
+    // same units.
+    if (typeVue == TypeVue::Principale)
+        return cameraJoueur(joueur ? joueur->getPosition() : positionJoueur,
+                            joueur ? joueur->getCibleCamera() : cibleJoueur, width(), height());
+    return cameraVue(positionVue, cibleVue, width(), height());
 }
 
 CameraVue OpenGLWidget::getCamera() const

@@ -3,6 +3,7 @@
 
 #include "dessinedition.h"
 #include "dessinobjet.h"
+#include "camerasvues.h"
 #include "monde.h"
 #include "objet.h"
 #include "personnage.h"
@@ -20,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-// An OpenGL view of the world: the first-person main view (typeVue 0) or the
-// overview minimap (typeVue 1). Each view has its own GL context.
+// An OpenGL view of the world: the first-person main view
+// (TypeVue::Principale) or the overview minimap (TypeVue::Minicarte). Each view has its own GL context.
 class OpenGLWidget : public VueGL
 {
     Q_OBJECT
@@ -29,11 +30,11 @@ class OpenGLWidget : public VueGL
 public:
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur,
                  Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
-                 Objet **objets, int nbObjets, int typeVue, QString nom,
+                 Objet **objets, int nbObjets, TypeVue typeVue, QString nom,
                  const OpenGLWidget *partage = nullptr);
     // A view of the world: its objects, its player and its terrain.
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Monde &monde, Vecteur positionVue,
-                 Vecteur cibleVue, int typeVue, QString nom, const OpenGLWidget *partage = nullptr);
+                 Vecteur cibleVue, TypeVue typeVue, QString nom, const OpenGLWidget *partage = nullptr);
     ~OpenGLWidget() override;
 
     // Switches between the scene and the inactive screen; redraws at once.
@@ -86,7 +87,7 @@ public:
     void calculerAngleArme();
     void dessinerRepere();
 
-    int getTypeVue() const { return typeVue; }
+    TypeVue getTypeVue() const { return typeVue; }
     int getCompteurImages() const { return compteurImages; }
     // Called at the end of every frame the view draws for the screen, its
     // context current (the benchmarks time the frames with it); not for the
@@ -188,9 +189,7 @@ private:
     void dessinerSol();
     void dessinerObjets(const EtatDessin &etat);
     void dessinerMarqueurJoueur(const EtatDessin &etat);
-    // The camera of a frame of the scene looking from oeil at cible, and the
-    // one the next frame will draw with.
-    CameraVue cameraPour(const Vecteur &oeil, const Vecteur &cible) const;
+    // The camera the next frame will draw with.
     CameraVue cameraSuivante() const;
     // Uploads an object's texture, keyed by its number, with its picture's
     // key; and brings the textures of this context in line with the view's
@@ -229,7 +228,7 @@ private:
     void dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place);
 
     bool vueActive = true;
-    int typeVue;
+    TypeVue typeVue;
     Vecteur positionVue;
     Vecteur cibleVue;
     float angleArmeZ = 0.0f;

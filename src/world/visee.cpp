@@ -4,6 +4,7 @@
 
 #include "monde.h"
 #include "objet.h"
+#include "placement.h"
 #include "regles.h"
 
 #include <algorithm>
@@ -135,36 +136,12 @@ bool axesVue(const CameraVue &camera, AxesVue &axes)
 
 PlacementObjet::PlacementObjet(const Objet &o)
 {
-    // 1. Rx * Ry * Rz: the drawing calls glRotated about X, then Y, then Z,
-    //    so a mesh point is turned about Z first.
-    const Vecteur angles = o.getOrientation();
-    const auto rotationAxe = [](int axe, double degres, double m[3][3]) {
-        const double a = degres * pi / 180.0;
-        const double c = std::cos(a), s = std::sin(a);
-        const int i = (axe + 1) % 3, j = (axe + 2) % 3;
-        for (int l = 0; l < 3; ++l)
-            for (int k = 0; k < 3; ++k)
-                m[l][k] = l == k ? 1.0 : 0.0;
-        m[i][i] = c;
-        m[i][j] = -s;
-        m[j][i] = s;
-        m[j][j] = c;
-    };
-    double rx[3][3], ry[3][3], rz[3][3], rxy[3][3];
-    rotationAxe(0, angles.x, rx);
-    rotationAxe(1, angles.y, ry);
-    rotationAxe(2, angles.z, rz);
-    for (int l = 0; l < 3; ++l)
+    const Matrice4 m = matricePlacement(placementObjet(o));
+    for (int l = 0; l < 3; ++l) {
         for (int k = 0; k < 3; ++k)
-            rxy[l][k] = rx[l][0] * ry[0][k] + rx[l][1] * ry[1][k] + rx[l][2] * ry[2][k];
-    for (int l = 0; l < 3; ++l)
-        for (int k = 0; k < 3; ++k)
-            rotation[l][k] = rxy[l][0] * rz[0][k] + rxy[l][1] * rz[1][k] + rxy[l][2] * rz[2][k];
-    // 2. The position, lowered by the sinking of a hit object.
-    const Vecteur p = o.getPosition();
-    translation[0] = p.x;
-    translation[1] = p.y;
-    translation[2] = double(p.z) - (o.getEstTouche() ? double(o.getEnfoncement()) : 0.0);
+            rotation[l][k] = m[std::size_t(k * 4 + l)];
+        translation[l] = m[std::size_t(12 + l)];
+    }
 }
 
 Vecteur PlacementObjet::versMonde(const Vecteur &local) const
