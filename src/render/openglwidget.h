@@ -3,6 +3,7 @@
 
 #include "dessinedition.h"
 #include "dessinobjet.h"
+#include "dessinscene.h"
 #include "camerasvues.h"
 #include "monde.h"
 #include "objet.h"
@@ -58,7 +59,7 @@ public:
     // This view's own pictures (gun body, barrels, floor, whisp, inactive
     // screen) and its floor's display list, as names of its context.
     std::array<GLuint, 5> getTexturesPropres() const;
-    GLuint getListeSol() const { return listeSol; }
+    GLuint getListeSol() const { return listes.sol; }
     // What this view's context made of an object: its texture's name, the
     // name of the vertex buffer it draws from (0 before its first draw, or
     // when it draws from memory) and its array of triangles (null before
@@ -85,7 +86,6 @@ public:
     QImage capturerImage();
 
     void calculerAngleArme();
-    void dessinerRepere();
 
     TypeVue getTypeVue() const { return typeVue; }
     int getCompteurImages() const { return compteurImages; }
@@ -184,9 +184,6 @@ private:
     struct EtatDessin;
     void chargerTextures();
     void dessinerScene(const EtatDessin &etat);
-    void dessinerVueInactive();
-    void dessinerLumieres(int angleLumiere);
-    void dessinerSol();
     void dessinerObjets(const EtatDessin &etat);
     void dessinerMarqueurJoueur(const EtatDessin &etat);
     // The camera the next frame will draw with.
@@ -200,9 +197,6 @@ private:
     // What a frame for the screen moves on once it is drawn: light 0 turns
     // one degree and every hit object the view drew sinks one step.
     void avancerImage();
-    void dessinerArme();
-    void envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const;
-    template <typename Dessin> void appelerListe(GLuint &liste, Dessin dessin);
 
     // What a frame draws of what frames move on: light 0's turn, and each
     // hit object's sinking (which ends with the object hidden). A frame
@@ -249,9 +243,7 @@ private:
     int compteurImages = 0;
     std::function<void()> suiviImages;
     // Display lists of this view's context: the floor and the light markers.
-    GLuint listeSol = 0;
-    GLuint listeSpherePoints = 0;
-    GLuint listeSpherePleine = 0;
+    ListesScene listes;
     // Set once initializeGL has run: before, the context holds nothing.
     bool contexteInitialise = false;
     // The state the last frame for the screen drew, which a capture draws
