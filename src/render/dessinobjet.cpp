@@ -3,7 +3,7 @@
 #include "dessinobjet.h"
 
 #include "objet.h"
-#include "placement.h"
+#include "listedessin.h"
 
 #include "grandespages.h"
 #include "journal.h"
@@ -677,24 +677,25 @@ void CacheGL::garder(const std::vector<const Objet *> &objets, QOpenGLFunctions 
     }
 }
 
-void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
+namespace {
+
+void signalerCasse(const Objet &o)
+{
+    journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
+}
+
+// Draws the object, which can be drawn, at its placement.
+void dessinerPlace(const Objet &o, const PlacementDessin &placement, const unsigned int *textures, int nbTextures,
                    CacheGL &cache)
 {
-    if (!o.getMeshCharge() || !o.getTextureChargee()) {
-        journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
-        return;
-    }
-    if (!visible)
-        return;
-
     glPushMatrix();
-    const bool touche = o.getEstTouche();
+    const bool touche = placement.enfonce;
     if (touche) {
         glEnable(GL_BLEND);
         glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     }
-    appliquerPlacement(placementObjet(o, enfoncement));
+    appliquerPlacement(placement);
 
     glBindTexture(GL_TEXTURE_2D, nbTextures > 0 ? textures[0] : 0);
     // The faces never change once loaded: at the object's first draw they
@@ -715,6 +716,27 @@ void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsign
         glDisable(GL_BLEND);
         glColor3ub(255, 255, 255);
     }
+}
+
+} // namespace
+
+void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
+                   CacheGL &cache)
+{
+    if (!o.estDessinable()) {
+        signalerCasse(o);
+        return;
+    }
+    if (visible)
+        dessinerPlace(o, placementObjet(o, enfoncement), textures, nbTextures, cache);
+}
+
+void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache)
+{
+    if (dessin.casse)
+        signalerCasse(*dessin.objet);
+    else
+        dessinerPlace(*dessin.objet, dessin.placement, textures, nbTextures, cache);
 }
 
 namespace reglagesDessin {

@@ -383,32 +383,15 @@ void OpenGLWidget::noterEtatDessin(EtatDessin &etat) const
 {
     etat.valide = true;
     etat.compteurImages = compteurImages;
-    etat.objets.clear();
-    const auto noter = [&etat](const Objet *objet) {
-        etat.objets.push_back(objet ? EtatObjetDessin{objet->getNumero(), objet->getEnfoncement(),
-                                                      objet->getIsVisible()}
-                                    : EtatObjetDessin{});
-    };
-    for (int i = 0; i < nbObjets; ++i)
-        noter(objets[std::size_t(i)]);
-    noter(joueur);
-    etat.nbObjets = static_cast<int>(etat.objets.size());
+    listerDessins(typeVue, objets.data(), nbObjets, joueur, etat.liste);
 }
 
-void OpenGLWidget::dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place)
+void OpenGLWidget::dessinerObjetListe(const ObjetDessine &dessin)
 {
-    // The state noted for the object at its place, if it is still the one
-    // there; otherwise the object as it stands.
-    float enfoncement = o.getEnfoncement();
-    bool visible = o.getIsVisible();
-    if (place >= 0 && place < etat.nbObjets && etat.objets[std::size_t(place)].numero == o.getNumero()) {
-        enfoncement = etat.objets[std::size_t(place)].enfoncement;
-        visible = etat.objets[std::size_t(place)].isVisible;
-    }
-    const auto textures = texturesObjets.constFind(o.getNumero());
+    const auto textures = texturesObjets.constFind(dessin.objet->getNumero());
     const bool avecTextures = textures != texturesObjets.constEnd();
-    ::dessinerObjet(o, enfoncement, visible, avecTextures ? textures->data() : nullptr,
-                    avecTextures ? int(textures->size()) : 0, *cache);
+    ::dessinerObjet(dessin, avecTextures ? textures->data() : nullptr, avecTextures ? int(textures->size()) : 0,
+                    *cache);
 }
 
 void OpenGLWidget::dessinerObjet(const Objet &o)
@@ -509,32 +492,27 @@ void OpenGLWidget::setSelection(int indice)
 
 void OpenGLWidget::dessinerObjets(const EtatDessin &etat)
 {
-    // Destroyed objects are translucent: they come after all the others, in
-    // the list's order too, and leave the depth buffer alone, so what lies
-    // behind them stays visible. Drawing changes no object's estTouche.
-    for (const bool touches : {false, true}) {
-        if (touches)
-            glDepthMask(GL_FALSE);
-        for (int i = 0; i < nbObjets; ++i) {
-            const Objet *objet = objets[std::size_t(i)];
-            if (objet && objet->getEstTouche() == touches)
-                dessinerObjetNote(*objet, etat, i);
-        }
-    }
+    // The hit objects after the others, leaving the depth buffer alone.
+    const std::vector<ObjetDessine> &liste = etat.liste.objets;
+    for (int i = 0; i < etat.liste.nbOpaques; ++i)
+        dessinerObjetListe(liste[std::size_t(i)]);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = std::size_t(etat.liste.nbOpaques); i < liste.size(); ++i)
+        dessinerObjetListe(liste[i]);
     glDepthMask(GL_TRUE);
 }
 
 void OpenGLWidget::dessinerMarqueurJoueur(const EtatDessin &etat)
 {
-    // The player's own mesh, translucent, floating 5 units above it.
+    // The player's own mesh, translucent, floating above it.
     glPushMatrix();
-    glTranslated(0.0, 0.0, 5.0);
+    glTranslated(0.0, 0.0, ListeDessin::hauteurMarqueur);
     glEnable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (joueur)
-        dessinerObjetNote(*joueur, etat, nbObjets);
+    if (etat.liste.avecMarqueur)
+        dessinerObjetListe(etat.liste.marqueur);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glColor3ub(255, 255, 255);

@@ -4,6 +4,7 @@
 #include "dessinedition.h"
 #include "dessinobjet.h"
 #include "dessinscene.h"
+#include "listedessin.h"
 #include "camerasvues.h"
 #include "monde.h"
 #include "objet.h"
@@ -199,27 +200,20 @@ private:
     void avancerImage();
 
     // What a frame draws of what frames move on: light 0's turn, and each
-    // hit object's sinking (which ends with the object hidden). A frame
-    // draws the state as it stands; a capture, the one the last frame drew.
-    struct EtatObjetDessin
-    {
-        quint64 numero = 0;
-        float enfoncement = 0.0f;
-        bool isVisible = false;
-    };
+    // hit object's sinking (which ends with the object hidden), with the
+    // objects' list of the frame. A frame draws the state as it stands; a
+    // capture, the one the last frame drew.
     struct EtatDessin
     {
         bool valide = false;
         int compteurImages = 0;
-        // The objects of the list in order, then the player.
-        std::vector<EtatObjetDessin> objets;
-        int nbObjets = 0;
+        ListeDessin liste;
     };
     // Notes the state as it stands over 'etat', keeping its room.
     void noterEtatDessin(EtatDessin &etat) const;
     void dessinerImage(const EtatDessin &etat);
-    // Draws the object at place i of the state (the player's place: nbObjets).
-    void dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place);
+    // Draws an object of the frame's list.
+    void dessinerObjetListe(const ObjetDessine &dessin);
 
     bool vueActive = true;
     TypeVue typeVue;

@@ -70,7 +70,7 @@ constexpr int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
 inline Vecteur coin(const CoinsFace &coins, int c) { return Vecteur(coins[c][0], coins[c][1], coins[c][2]); }
 
 // Whether the object is drawn: visible, its mesh and its picture loaded.
-inline bool estDessine(const Objet &o) { return o.getIsVisible() && o.getMeshCharge() && o.getTextureChargee(); }
+inline bool estDessine(const Objet &o) { return o.getIsVisible() && o.estDessinable(); }
 
 // The nearest face of the object's mesh the ray (in the object's frame)
 // meets.
