@@ -7,6 +7,7 @@
 #include "regles.h"
 #include "imagegl.h"
 #include "journal.h"
+#include "imagesvue.h"
 #include "lectures.h"
 #include "tempschargement.h"
 
@@ -119,13 +120,27 @@ void OpenGLWidget::initializeGL()
     journal() << "+ Initialisation OpenGL de" << nom << ": OK";
 }
 
+// 1. The view's pictures: the world's, as the loaders read them into it; a
+//    view given no world read by the game reads them itself, the same way.
+// 2. The objects' and the player's.
 void OpenGLWidget::chargerTextures()
 {
-    textureMetalGun1 = creerTexture(QLatin1String(regles::imagesVue[regles::ImageCanon1]), true);
-    textureMetalGun2 = creerTexture(QLatin1String(regles::imagesVue[regles::ImageCanon2]), true);
-    textureFloor = creerTexture(QLatin1String(regles::imagesVue[regles::ImageSol]), true);
-    textureWhisp = creerTexture(QLatin1String(regles::imagesVue[regles::ImageFeu]), true);
-    textureVueInactive = creerTexture(QLatin1String(regles::imagesVue[regles::ImageVueInactive]), true);
+    // 1.
+    std::array<QImage, regles::nbImagesVue> lues;
+    if (mondeDonne && mondeDonne->imagesVueLues) {
+        lues = mondeDonne->imagesVue;
+    } else {
+        const ImagesVueLues lecture = lireImagesVue();
+        for (std::size_t i = 0; i < lues.size(); ++i)
+            lues[i] = lecture[i].image;
+    }
+    textureMetalGun1 = creerTexture(lues[regles::ImageCanon1], true);
+    textureMetalGun2 = creerTexture(lues[regles::ImageCanon2], true);
+    textureFloor = creerTexture(lues[regles::ImageSol], true);
+    textureWhisp = creerTexture(lues[regles::ImageFeu], true);
+    textureVueInactive = creerTexture(lues[regles::ImageVueInactive], true);
+
+    // 2.
 
     for (int i = 0; i < nbObjets; ++i)
         envoyerTextureObjet(objets[i]);
@@ -197,9 +212,15 @@ void OpenGLWidget::libererMonde()
 void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
                                 Objet **objets_, int nbObjets_)
 {
+    changerMonde(joueur_, tailleTerrainX_, tailleTerrainY_, objets_, nbObjets_, nullptr);
+}
+
+void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
+                                Objet **objets_, int nbObjets_, const Monde *monde)
+{
     const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
     derniereImage.valide = false;
-    mondeDonne = nullptr;
+    mondeDonne = monde;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
@@ -231,8 +252,7 @@ void OpenGLWidget::changerMonde(const Monde &monde)
 {
     std::vector<Objet *> liste = monde.liste();
     changerMonde(monde.joueur.get(), monde.tailleTerrainX, monde.tailleTerrainY, liste.data(),
-                 static_cast<int>(liste.size()));
-    mondeDonne = &monde;
+                 static_cast<int>(liste.size()), &monde);
 }
 
 // 1. The list, the player and the terrain as the world has them now.
@@ -277,12 +297,9 @@ void OpenGLWidget::resizeGL(int largeur, int hauteur)
     journal() << "+ Resize OpenGL de" << nom << ": OK";
 }
 
-GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
+GLuint OpenGLWidget::creerTexture(const QImage &image, bool mipmap)
 {
     ChronoChargement chrono(tempsChargement().envoiImages);
-    const QImage image = lireImage(fichier, "PNG").image;
-    if (image.isNull())
-        journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
     const QImage imageGL = imageAuFormatGL(image);
 
     GLuint nomTexture = 0;

@@ -43,8 +43,9 @@ public:
     void setVueActive(bool valeur);
     bool isVueActive() const { return vueActive; }
 
-    // Loads a PNG and makes a texture of it in the current context.
-    GLuint creerTexture(const QString &fichier, bool mipmap);
+    // Makes a texture of a picture in the current context (a null picture
+    // gives an empty texture: what uses it is drawn untextured).
+    GLuint creerTexture(const QImage &image, bool mipmap);
 
     // A world read again: libererMonde deletes in this view's context every
     // texture name made for the objects and the player, and its own
@@ -195,6 +196,8 @@ private:
     void envoyerTextureObjet(const Objet *o);
     void synchroniserTextures();
     void suivreObjets(bool memeSol);
+    void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets, int nbObjets,
+                      const Monde *monde);
     // What a frame for the screen moves on once it is drawn: light 0 turns
     // one degree and every hit object the view drew sinks one step.
     void avancerImage();
