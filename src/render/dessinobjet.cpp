@@ -490,7 +490,7 @@ void envoyerFaces(const Objet &o, const unsigned int *textures, int nbTextures)
     // Without materials, every face with the texture bound already.
     const std::vector<PlageFaces> plages = plagesParMateriau(o);
     if (plages.empty())
-        envoyer(0, nbFacesSures(o));
+        envoyer(0, nbFacesDessinees(o));
     for (const PlageFaces &p : plages) {
         glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, p.materiau, textures, nbTextures));
         envoyer(p.debut, p.fin);

@@ -98,7 +98,7 @@ std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
     // 2. A large mesh's second half of faces on a thread of its own, its
     //    vertices from the place they would have if the first half stored
     //    one a corner; the first half (or everything) on this thread.
-    const std::size_t nbFaces = nbFacesSures(o);
+    const std::size_t nbFaces = nbFacesDessinees(o);
     const std::size_t milieu = deuxFils(nbCoins) ? nbFaces / 2 : nbFaces;
     unsigned int coinsAvant = 0;
     unsigned int nbApres = 0;

@@ -9,6 +9,7 @@
 // face, and from the arrays) go through parcourirTriangles, so they send the
 // same numbers. No OpenGL: the views upload them.
 
+#include "facesdessinees.h"
 #include "objet.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <memory>
 #include <vector>
 
-// The corners of the triangles of a face: (c0, c1, c2), then (c0, c2, c3) for a quad.
-inline constexpr int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
 // Texture coordinates of those corners when the picture is repeated over the
 // face, in units of (repeatTextX, repeatTextY).
 inline constexpr int repetitionTriangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
@@ -33,23 +32,6 @@ struct SommetGL
 };
 static_assert(sizeof(SommetGL) == 8 * sizeof(float), "sommets serrés dans le tampon");
 
-// The faces that can be drawn: never more than the arrays actually filled.
-inline std::size_t nbFacesSures(const Objet &o)
-{
-    std::size_t n = std::min({static_cast<std::size_t>(std::max(o.getNbFaces(), 0)), o.getNbSommetsFace().size(),
-                              o.getSommetsFaces().size(), o.getNormalesFaces().size()});
-    if (o.getIsTextureUVmap())
-        n = std::min(n, o.getCoordTextureFaces().size());
-    return n;
-}
-
-// The triangles a face of nbCoins corners is drawn as (faces of other
-// sizes are not drawn).
-inline int nbTrianglesFace(int nbCoins)
-{
-    return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
-}
-
 // Calls triangle(const SommetGL (&)[3]) for every triangle of the faces
 // [debut, fin) of the object (no further than the faces that can be drawn),
 // in the order they are drawn. Both ways of drawing go through here, so
@@ -57,7 +39,7 @@ inline int nbTrianglesFace(int nbCoins)
 template <typename Triangle>
 void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Triangle triangle)
 {
-    const std::size_t n = std::min(fin, nbFacesSures(o));
+    const std::size_t n = std::min(fin, nbFacesDessinees(o));
     const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
     const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
     const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
@@ -96,14 +78,14 @@ void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Tria
 
 template <typename Triangle> inline void parcourirTriangles(const Objet &o, Triangle triangle)
 {
-    parcourirTriangles(o, 0, nbFacesSures(o), triangle);
+    parcourirTriangles(o, 0, nbFacesDessinees(o), triangle);
 }
 
 // The number of vertices the triangles of the faces [debut, fin) make
 // (three a triangle).
 inline long long nbSommetsFaces(const Objet &o, std::size_t debut, std::size_t fin)
 {
-    const std::size_t n = std::min(fin, nbFacesSures(o));
+    const std::size_t n = std::min(fin, nbFacesDessinees(o));
     const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
     long long nb = 0;
     for (std::size_t i = debut; i < n; ++i)
@@ -115,7 +97,7 @@ inline long long nbSommetsFaces(const Objet &o, std::size_t debut, std::size_t f
 // not fit a GL count.
 inline long long nbSommetsDessines(const Objet &o)
 {
-    const long long nb = nbSommetsFaces(o, 0, nbFacesSures(o));
+    const long long nb = nbSommetsFaces(o, 0, nbFacesDessinees(o));
     return nb <= INT_MAX ? nb : -1;
 }
 
@@ -144,7 +126,7 @@ inline std::vector<PlageFaces> plagesParMateriau(const Objet &o)
     if (!parMateriaux(o))
         return plages;
     const std::vector<PlageMateriau> &runs = o.getPlagesMateriaux();
-    const std::size_t n = nbFacesSures(o);
+    const std::size_t n = nbFacesDessinees(o);
     const auto face = [n](int i) { return std::min(static_cast<std::size_t>(std::max(i, 0)), n); };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const std::size_t debut = face(runs[i].premiereFace);

@@ -2,6 +2,7 @@
 // objects as the views draw them.
 #include "visee.h"
 
+#include "facesdessinees.h"
 #include "monde.h"
 #include "objet.h"
 #include "placement.h"
@@ -49,23 +50,9 @@ inline bool rayonValide(const Rayon &r)
     return fini(d3(r.origine)) && fini(d) && longueur(d) > 0.0;
 }
 
-// The faces the drawing sends: no more than every array it reads holds
-// (see nbFacesSures in dessinobjet.cpp), and of those, the triangles and
-// quads.
-std::size_t nbFacesDessinees(const Objet &o)
-{
-    std::size_t n = std::min({static_cast<std::size_t>(std::max(o.getNbFaces(), 0)), o.getNbSommetsFace().size(),
-                              o.getSommetsFaces().size(), o.getNormalesFaces().size()});
-    if (o.getIsTextureUVmap())
-        n = std::min(n, o.getCoordTextureFaces().size());
-    return n;
-}
-
-// The corners a face of nbCoins corners is drawn with: 3 or 4, none else.
-inline int nbCoinsDessines(int nbCoins) { return nbCoins == 3 || nbCoins == 4 ? nbCoins : 0; }
-
-// The triangles of a drawn face: (c0, c1, c2), then (c0, c2, c3) for a quad.
-constexpr int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+// The corners a face of nbCoins corners is drawn with (facesdessinees.h):
+// 3 or 4, none else.
+inline int nbCoinsDessines(int nbCoins) { return nbTrianglesFace(nbCoins) > 0 ? nbCoins : 0; }
 
 inline Vecteur coin(const CoinsFace &coins, int c) { return Vecteur(coins[c][0], coins[c][1], coins[c][2]); }
 
