@@ -3,6 +3,7 @@
 #include "jeu.h"
 
 #include "chargeurcarte.h"
+#include "imagesvue.h"
 #include "journal.h"
 #include "regles.h"
 #include "son.h"
@@ -58,8 +59,10 @@ void Jeu::chargementMap()
 {
     Carte carte = chargerCarte(QLatin1String(fichierCarte), lectures);
     monde_ = std::move(carte.monde);
-    if (monde_.joueur)
+    if (monde_.joueur) {
+        lireImagesVue(monde_);
         return;
+    }
     const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
     const QString carteTexte = QLatin1String(fichierCarte);
     const QString refus = raisonCarteRefusee(carte);
@@ -258,6 +261,7 @@ bool Jeu::recharger()
         blocJoueurLu = nouveauBloc;
 
         // 7.
+        lireImagesVue(nouveau);
         monde_ = std::move(nouveau);
         emit mondeChange(!joueurGarde);
 

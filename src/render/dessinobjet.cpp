@@ -3,8 +3,9 @@
 #include "dessinobjet.h"
 
 #include "objet.h"
+#include "listedessin.h"
+#include "sommets.h"
 
-#include "grandespages.h"
 #include "journal.h"
 #include "regles.h"
 #include "tempschargement.h"
@@ -28,6 +29,9 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+static_assert(sizeof(GLuint) == sizeof(unsigned int) && sizeof(GLfloat) == sizeof(float),
+              "les tableaux se donnent tels quels à OpenGL");
 
 namespace {
 
@@ -76,150 +80,6 @@ bool dessinParTampons()
 
 namespace {
 
-// The corners of the triangles of a face: (c0, c1, c2), then (c0, c2, c3) for a quad.
-const int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
-// Texture coordinates of those corners when the picture is repeated over the
-// face, in units of (repeatTextX, repeatTextY).
-const int repetitionTriangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
-
-// One corner as the buffer holds it (GL_T2F_N3F_V3F): texture coordinates,
-// the face's normal, position.
-struct SommetGL
-{
-    GLfloat s, t;
-    GLfloat nx, ny, nz;
-    GLfloat x, y, z;
-};
-static_assert(sizeof(SommetGL) == 8 * sizeof(GLfloat), "sommets serrés dans le tampon");
-
-// The vertex arrays are laid in memory of their own, in blocks of this size,
-// which the system may back with large pages: filling a large mesh's array
-// then costs a page fault every 2 MiB instead of every 4 KiB.
-
-// The faces that can be drawn: never more than the arrays actually filled.
-std::size_t nbFacesSures(const Objet &o)
-{
-    std::size_t n = std::min({static_cast<std::size_t>(std::max(o.getNbFaces(), 0)), o.getNbSommetsFace().size(),
-                              o.getSommetsFaces().size(), o.getNormalesFaces().size()});
-    if (o.getIsTextureUVmap())
-        n = std::min(n, o.getCoordTextureFaces().size());
-    return n;
-}
-
-// The triangles a face of nbCoins corners is drawn as (faces of other
-// sizes are not drawn).
-int nbTrianglesFace(int nbCoins)
-{
-    return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
-}
-
-// Calls triangle(const SommetGL (&)[3]) for every triangle of the faces
-// [debut, fin) of the object (no further than the faces that can be drawn),
-// in the order they are drawn. Both ways of drawing go through here, so
-// they send the same numbers.
-template <typename Triangle>
-void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Triangle triangle)
-{
-    const std::size_t n = std::min(fin, nbFacesSures(o));
-    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
-    const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
-    const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
-    const std::vector<NormaleFace> &normales = o.getNormalesFaces();
-    const bool uv = o.getIsTextureUVmap();
-    const double rx = o.getRepeatTextX();
-    const double ry = o.getRepeatTextY();
-
-    SommetGL tri[3];
-    for (std::size_t i = debut; i < n; ++i) {
-        const int nbTriangles = nbTrianglesFace(nbCoinsFaces[i]);
-        const CoinsFace &coins = sommets[i];
-        const NormaleFace &normale = normales[i];
-        for (int t = 0; t < nbTriangles; ++t) {
-            for (int k = 0; k < 3; ++k) {
-                const int c = coinsTriangles[t][k];
-                SommetGL &v = tri[k];
-                if (uv) {
-                    v.s = coords[i][c][0];
-                    v.t = coords[i][c][1];
-                } else {
-                    v.s = static_cast<GLfloat>(repetitionTriangles[t][k][0] * rx);
-                    v.t = static_cast<GLfloat>(repetitionTriangles[t][k][1] * ry);
-                }
-                v.nx = normale[0];
-                v.ny = normale[1];
-                v.nz = normale[2];
-                v.x = coins[c][0];
-                v.y = coins[c][1];
-                v.z = coins[c][2];
-            }
-            triangle(tri);
-        }
-    }
-}
-
-template <typename Triangle> void parcourirTriangles(const Objet &o, Triangle triangle)
-{
-    parcourirTriangles(o, 0, nbFacesSures(o), triangle);
-}
-
-// The number of vertices the triangles of the faces [debut, fin) make
-// (three a triangle).
-long long nbSommetsFaces(const Objet &o, std::size_t debut, std::size_t fin)
-{
-    const std::size_t n = std::min(fin, nbFacesSures(o));
-    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
-    long long nb = 0;
-    for (std::size_t i = debut; i < n; ++i)
-        nb += 3 * nbTrianglesFace(nbCoinsFaces[i]);
-    return nb;
-}
-
-// The number of vertices the object's triangles make, or -1 when that does
-// not fit a GL count.
-long long nbSommetsDessines(const Objet &o)
-{
-    const long long nb = nbSommetsFaces(o, 0, nbFacesSures(o));
-    return nb <= INT_MAX ? nb : -1;
-}
-
-// A run of faces [debut, fin) of one material of the mesh (-1: none).
-struct PlageFaces
-{
-    std::size_t debut;
-    std::size_t fin;
-    int materiau;
-};
-
-// Whether the object's faces are drawn grouped by material: its texture is a
-// material library and its faces name materials.
-bool parMateriaux(const Objet &o)
-{
-    return o.getParMateriaux() && !o.getPlagesMateriaux().empty();
-}
-
-// The runs of faces in the order the object draws them when grouped by
-// material: the faces of no material first, then the faces of each material
-// of the mesh in the order of its first "usemtl", each in file order. Empty
-// when the object is not drawn by material.
-std::vector<PlageFaces> plagesParMateriau(const Objet &o)
-{
-    std::vector<PlageFaces> plages;
-    if (!parMateriaux(o))
-        return plages;
-    const std::vector<PlageMateriau> &runs = o.getPlagesMateriaux();
-    const std::size_t n = nbFacesSures(o);
-    const auto face = [n](int i) { return std::min(static_cast<std::size_t>(std::max(i, 0)), n); };
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const std::size_t debut = face(runs[i].premiereFace);
-        const std::size_t fin = i + 1 < runs.size() ? face(runs[i + 1].premiereFace) : n;
-        if (debut < fin)
-            plages.push_back(PlageFaces{debut, fin, runs[i].materiau});
-    }
-    std::stable_sort(plages.begin(), plages.end(),
-                     [](const PlageFaces &a, const PlageFaces &b) { return a.materiau < b.materiau; });
-    return plages;
-}
-
 // The texture the faces of the mesh's material 'materiau' are bound to.
 GLuint textureDuMateriau(const Objet &o, int materiau, const unsigned int *textures, int nbTextures)
 {
@@ -229,36 +89,20 @@ GLuint textureDuMateriau(const Objet &o, int materiau, const unsigned int *textu
     return i < nbTextures ? textures[i] : textures[0];
 }
 
-} // namespace
-
-// The triangles of one reading of a mesh, drawn one way (see cleSommets):
-// their vertices, and three indices into them a triangle, in the order the
-// faces give them. A corner equal, bit for bit, to a corner of the triangle
-// before it is stored once (the two triangles of a quad, the pairs a
-// triangulated grid writes): the renderer then transforms and lights it
-// once. (A large mesh's two halves are stored on two threads; the first
-// triangle of the second half is then stored whole.)
-struct SommetsDessin
+// Multiplies the current matrix by the object's placement, step by step.
+void appliquerPlacement(const PlacementDessin &placement)
 {
-    struct Liberer
-    {
-        void operator()(void *p) const { std::free(p); }
-    };
-    std::unique_ptr<SommetGL, Liberer> sommets;
-    std::unique_ptr<GLuint, Liberer> indices;
-    int nbSommets = 0;
-    int nbIndices = 0;
-    // Drawn grouped by material: the indices [premier, premier + nb) of each
-    // material of the mesh (-1: none), each bound to its texture. Empty: all
-    // the indices with the object's one texture.
-    struct Groupe
-    {
-        int materiau;
-        int premier;
-        int nb;
-    };
-    std::vector<Groupe> groupes;
-};
+    if (placement.enfonce)
+        glTranslated(0.0, 0.0, -placement.enfoncement);
+    const Vecteur &position = placement.position;
+    glTranslated(position.x, position.y, position.z);
+    for (int t = 0; t < placement.nbTours; ++t) {
+        const TourPlacement &tour = placement.tours[t];
+        glRotated(tour.degres, tour.axe == 0 ? 1.0 : 0.0, tour.axe == 1 ? 1.0 : 0.0, tour.axe == 2 ? 1.0 : 0.0);
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -271,125 +115,6 @@ std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
 {
     static std::map<CleSommets, std::weak_ptr<const SommetsDessin>> sommets;
     return sommets;
-}
-
-// Memory for n elements of type T (see allouerGrandesPages).
-template <typename T> T *allouerGrandesPages(std::size_t n)
-{
-    return static_cast<T *>(::allouerGrandesPages(std::max<std::size_t>(n, 1) * sizeof(T)));
-}
-
-// Stores the triangles of the faces [debut, fin): their corners in
-// sommets, from sommets[base] on, and three indices a triangle in indices. A
-// corner equal, bit for bit, to a corner of the triangle before it (within
-// these faces) is stored once. Returns the number of vertices stored.
-GLuint remplirSommets(const Objet &o, std::size_t debut, std::size_t fin, SommetGL *sommets, GLuint base,
-                      GLuint *indices)
-{
-    GLuint nbSommets = base;
-    GLuint precedents[3] = {0, 0, 0};
-    int nbPrecedents = 0;
-    parcourirTriangles(o, debut, fin, [&](const SommetGL (&tri)[3]) {
-        GLuint courants[3];
-        for (int k = 0; k < 3; ++k) {
-            GLuint indice = nbSommets;
-            for (int j = 0; j < nbPrecedents; ++j)
-                if (std::memcmp(&sommets[precedents[j]], &tri[k], sizeof(SommetGL)) == 0) {
-                    indice = precedents[j];
-                    break;
-                }
-            if (indice == nbSommets)
-                sommets[nbSommets++] = tri[k];
-            courants[k] = indice;
-            *indices++ = indice;
-        }
-        std::copy(courants, courants + 3, precedents);
-        nbPrecedents = 3;
-    });
-    return nbSommets - base;
-}
-
-// Whether the arrays of a mesh of nbCoins corners are made on two threads:
-// from a few hundred thousand corners (several megabytes to write), on a
-// machine with two cores or more.
-bool deuxFils(long long nbCoins)
-{
-    constexpr long long coinsMinParFil = 100000;
-    return nbCoins >= 2 * coinsMinParFil && std::thread::hardware_concurrency() >= 2;
-}
-
-// Makes the arrays of the object's triangles; null when they cannot be made
-// (too many corners for a GL count, or no memory): the faces are then sent
-// one by one.
-std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o)
-{
-    const long long nbCoins = nbSommetsDessines(o);
-    if (nbCoins < 0)
-        return nullptr;
-    auto resultat = std::make_shared<SommetsDessin>();
-    if (nbCoins == 0)
-        return resultat;
-    // As many vertices as corners at most; the pages past the last one
-    // stored are never touched.
-    resultat->sommets.reset(allouerGrandesPages<SommetGL>(static_cast<std::size_t>(nbCoins)));
-    resultat->indices.reset(allouerGrandesPages<GLuint>(static_cast<std::size_t>(nbCoins)));
-    if (!resultat->sommets || !resultat->indices)
-        return nullptr;
-
-    // 1. Grouped by material: the runs of each material one after the other,
-    //    on this thread.
-    SommetGL *sommets = resultat->sommets.get();
-    GLuint *indices = resultat->indices.get();
-    const std::vector<PlageFaces> plages = plagesParMateriau(o);
-    if (!plages.empty()) {
-        GLuint nbStockes = 0;
-        long long place = 0;
-        for (const PlageFaces &p : plages) {
-            if (resultat->groupes.empty() || resultat->groupes.back().materiau != p.materiau)
-                resultat->groupes.push_back(SommetsDessin::Groupe{p.materiau, static_cast<int>(place), 0});
-            nbStockes += remplirSommets(o, p.debut, p.fin, sommets, nbStockes, indices + place);
-            const long long n = nbSommetsFaces(o, p.debut, p.fin);
-            place += n;
-            resultat->groupes.back().nb += static_cast<int>(n);
-        }
-        resultat->nbSommets = static_cast<int>(nbStockes);
-        resultat->nbIndices = static_cast<int>(nbCoins);
-        return resultat;
-    }
-
-    // 2. A large mesh's second half of faces on a thread of its own, its
-    //    vertices from the place they would have if the first half stored
-    //    one a corner; the first half (or everything) on this thread.
-    const std::size_t nbFaces = nbFacesSures(o);
-    const std::size_t milieu = deuxFils(nbCoins) ? nbFaces / 2 : nbFaces;
-    GLuint coinsAvant = 0;
-    GLuint nbApres = 0;
-    std::thread fil;
-    if (milieu != nbFaces) {
-        coinsAvant = static_cast<GLuint>(nbSommetsFaces(o, 0, milieu));
-        try {
-            fil = std::thread([&] { nbApres = remplirSommets(o, milieu, nbFaces, sommets, coinsAvant, indices + coinsAvant); });
-        } catch (const std::system_error &) {
-        }
-    }
-    if (!fil.joinable()) {
-        resultat->nbSommets = static_cast<int>(remplirSommets(o, 0, nbFaces, sommets, 0, indices));
-        resultat->nbIndices = static_cast<int>(nbCoins);
-        return resultat;
-    }
-    const GLuint nbAvant = remplirSommets(o, 0, milieu, sommets, 0, indices);
-    fil.join();
-    // 3. The second half's vertices moved down next to the first half's,
-    //    and its indices with them.
-    const GLuint ecart = coinsAvant - nbAvant;
-    if (ecart != 0) {
-        std::memmove(sommets + nbAvant, sommets + coinsAvant, nbApres * sizeof(SommetGL));
-        for (GLuint *i = indices + coinsAvant, *fin = indices + nbCoins; i != fin; ++i)
-            *i -= ecart;
-    }
-    resultat->nbSommets = static_cast<int>(nbAvant + nbApres);
-    resultat->nbIndices = static_cast<int>(nbCoins);
-    return resultat;
 }
 
 // Makes the vertex and index buffers of the arrays in the current context's
@@ -663,34 +388,25 @@ void CacheGL::garder(const std::vector<const Objet *> &objets, QOpenGLFunctions 
     }
 }
 
-void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
+namespace {
+
+void signalerCasse(const Objet &o)
+{
+    journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
+}
+
+// Draws the object, which can be drawn, at its placement.
+void dessinerPlace(const Objet &o, const PlacementDessin &placement, const unsigned int *textures, int nbTextures,
                    CacheGL &cache)
 {
-    if (!o.getMeshCharge() || !o.getTextureChargee()) {
-        journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
-        return;
-    }
-    if (!visible)
-        return;
-
     glPushMatrix();
-    const bool touche = o.getEstTouche();
+    const bool touche = placement.enfonce;
     if (touche) {
         glEnable(GL_BLEND);
         glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glTranslated(0.0, 0.0, -static_cast<double>(enfoncement));
     }
-
-    const Vecteur position = o.getPosition();
-    const Vecteur orientation = o.getOrientation();
-    glTranslated(position.x, position.y, position.z);
-    if (orientation.x != 0.0f)
-        glRotated(orientation.x, 1.0, 0.0, 0.0);
-    if (orientation.y != 0.0f)
-        glRotated(orientation.y, 0.0, 1.0, 0.0);
-    if (orientation.z != 0.0f)
-        glRotated(orientation.z, 0.0, 0.0, 1.0);
+    appliquerPlacement(placement);
 
     glBindTexture(GL_TEXTURE_2D, nbTextures > 0 ? textures[0] : 0);
     // The faces never change once loaded: at the object's first draw they
@@ -711,6 +427,27 @@ void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsign
         glDisable(GL_BLEND);
         glColor3ub(255, 255, 255);
     }
+}
+
+} // namespace
+
+void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
+                   CacheGL &cache)
+{
+    if (!o.estDessinable()) {
+        signalerCasse(o);
+        return;
+    }
+    if (visible)
+        dessinerPlace(o, placementObjet(o, enfoncement), textures, nbTextures, cache);
+}
+
+void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache)
+{
+    if (dessin.casse)
+        signalerCasse(*dessin.objet);
+    else
+        dessinerPlace(*dessin.objet, dessin.placement, textures, nbTextures, cache);
 }
 
 namespace reglagesDessin {
@@ -753,7 +490,7 @@ void envoyerFaces(const Objet &o, const unsigned int *textures, int nbTextures)
     // Without materials, every face with the texture bound already.
     const std::vector<PlageFaces> plages = plagesParMateriau(o);
     if (plages.empty())
-        envoyer(0, nbFacesSures(o));
+        envoyer(0, nbFacesDessinees(o));
     for (const PlageFaces &p : plages) {
         glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, p.materiau, textures, nbTextures));
         envoyer(p.debut, p.fin);

@@ -17,6 +17,7 @@ class Objet;
 class QOpenGLContextGroup;
 class QOpenGLFunctions;
 struct SommetsDessin;
+struct ObjetDessine;
 
 // The buffers made from an array of triangles in a share group: the
 // vertices' and the indices' names (0 when there is nothing to draw) and the
@@ -115,6 +116,9 @@ std::vector<unsigned int> creerTexturesObjet(const Objet &o, bool mipmap);
 // that cannot be drawn.
 void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
                    CacheGL &cache);
+// The same for an object of a frame's list: drawn at the list's placement,
+// or reported when broken.
+void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache);
 // The same with one texture for every face.
 inline void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache)
 {

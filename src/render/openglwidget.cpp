@@ -3,9 +3,11 @@
 #include "openglwidget.h"
 
 #include "dessinedition.h"
+#include "dessinscene.h"
 #include "regles.h"
 #include "imagegl.h"
 #include "journal.h"
+#include "imagesvue.h"
 #include "lectures.h"
 #include "tempschargement.h"
 
@@ -21,43 +23,6 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 
-// Both views' projection: a vertical field of 70 degrees on a 4:3 picture
-// whatever the view's size, near and far planes at 0.5 and 200.
-constexpr double champVertical = 70.0;
-constexpr double rapportImage = 4.0f / 3.0f;
-constexpr double planProche = 0.5;
-constexpr double planLointain = 200.0;
-
-// Nothing farther than this from the eye, measured in the ground plane, can
-// reach the screen: the far plane is at 200 and the frustum's corner rays
-// leave the view axis at about 49 degrees (200 / cos 49° ≈ 305).
-constexpr double porteeVisible = 320.0;
-
-// Floors up to this many tiles are compiled into a display list.
-constexpr long long nbTuilesEnListeMax = 1 << 18;
-
-// A quadric, released when it goes out of scope.
-class Quadrique
-{
-public:
-    explicit Quadrique(GLenum style) : q(gluNewQuadric())
-    {
-        if (q)
-            gluQuadricDrawStyle(q, style);
-    }
-    ~Quadrique()
-    {
-        if (q)
-            gluDeleteQuadric(q);
-    }
-    Quadrique(const Quadrique &) = delete;
-    Quadrique &operator=(const Quadrique &) = delete;
-    GLUquadric *get() const { return q; }
-
-private:
-    GLUquadric *q;
-};
-
 // The pixels of the frame buffer bound for reading, as a picture.
 QImage lirePixels(const QSize &taille)
 {
@@ -72,7 +37,7 @@ QImage lirePixels(const QSize &taille)
 
 OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur_,
                            Vecteur positionVue_, Vecteur cibleVue_, int tailleTerrainX_,
-                           int tailleTerrainY_, Objet **objets_, int nbObjets_, int typeVue_,
+                           int tailleTerrainY_, Objet **objets_, int nbObjets_, TypeVue typeVue_,
                            QString nom_, const OpenGLWidget *partage)
     : VueGL(parent, partage)
 {
@@ -95,7 +60,7 @@ OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage
 }
 
 OpenGLWidget::OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Monde &monde, Vecteur positionVue_,
-                           Vecteur cibleVue_, int typeVue_, QString nom_, const OpenGLWidget *partage)
+                           Vecteur cibleVue_, TypeVue typeVue_, QString nom_, const OpenGLWidget *partage)
     : OpenGLWidget(parent, largeur, hauteur, monde.joueur.get(), positionVue_, cibleVue_, monde.tailleTerrainX,
                    monde.tailleTerrainY, monde.liste().data(), monde.nbObjets(), typeVue_, std::move(nom_), partage)
 {
@@ -155,13 +120,27 @@ void OpenGLWidget::initializeGL()
     journal() << "+ Initialisation OpenGL de" << nom << ": OK";
 }
 
+// 1. The view's pictures: the world's, as the loaders read them into it; a
+//    view given no world read by the game reads them itself, the same way.
+// 2. The objects' and the player's.
 void OpenGLWidget::chargerTextures()
 {
-    textureMetalGun1 = creerTexture(QLatin1String(regles::imagesVue[regles::ImageCanon1]), true);
-    textureMetalGun2 = creerTexture(QLatin1String(regles::imagesVue[regles::ImageCanon2]), true);
-    textureFloor = creerTexture(QLatin1String(regles::imagesVue[regles::ImageSol]), true);
-    textureWhisp = creerTexture(QLatin1String(regles::imagesVue[regles::ImageFeu]), true);
-    textureVueInactive = creerTexture(QLatin1String(regles::imagesVue[regles::ImageVueInactive]), true);
+    // 1.
+    std::array<QImage, regles::nbImagesVue> lues;
+    if (mondeDonne && mondeDonne->imagesVueLues) {
+        lues = mondeDonne->imagesVue;
+    } else {
+        const ImagesVueLues lecture = lireImagesVue();
+        for (std::size_t i = 0; i < lues.size(); ++i)
+            lues[i] = lecture[i].image;
+    }
+    textureMetalGun1 = creerTexture(lues[regles::ImageCanon1], true);
+    textureMetalGun2 = creerTexture(lues[regles::ImageCanon2], true);
+    textureFloor = creerTexture(lues[regles::ImageSol], true);
+    textureWhisp = creerTexture(lues[regles::ImageFeu], true);
+    textureVueInactive = creerTexture(lues[regles::ImageVueInactive], true);
+
+    // 2.
 
     for (int i = 0; i < nbObjets; ++i)
         envoyerTextureObjet(objets[i]);
@@ -233,9 +212,15 @@ void OpenGLWidget::libererMonde()
 void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
                                 Objet **objets_, int nbObjets_)
 {
+    changerMonde(joueur_, tailleTerrainX_, tailleTerrainY_, objets_, nbObjets_, nullptr);
+}
+
+void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
+                                Objet **objets_, int nbObjets_, const Monde *monde)
+{
     const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
     derniereImage.valide = false;
-    mondeDonne = nullptr;
+    mondeDonne = monde;
     joueur = joueur_;
     tailleTerrainX = tailleTerrainX_;
     tailleTerrainY = tailleTerrainY_;
@@ -257,9 +242,9 @@ void OpenGLWidget::suivreObjets(bool memeSol)
     tenus.push_back(joueur);
     QOpenGLContext *contexte = QOpenGLContext::currentContext();
     cache->garder(tenus, contexte ? contexte->functions() : nullptr);
-    if (!memeSol && listeSol != 0) {
-        glDeleteLists(listeSol, 1);
-        listeSol = 0;
+    if (!memeSol && listes.sol != 0) {
+        glDeleteLists(listes.sol, 1);
+        listes.sol = 0;
     }
 }
 
@@ -267,8 +252,7 @@ void OpenGLWidget::changerMonde(const Monde &monde)
 {
     std::vector<Objet *> liste = monde.liste();
     changerMonde(monde.joueur.get(), monde.tailleTerrainX, monde.tailleTerrainY, liste.data(),
-                 static_cast<int>(liste.size()));
-    mondeDonne = &monde;
+                 static_cast<int>(liste.size()), &monde);
 }
 
 // 1. The list, the player and the terrain as the world has them now.
@@ -308,16 +292,14 @@ void OpenGLWidget::resizeGL(int largeur, int hauteur)
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     // Both views are 4:3; the ratio does not follow the size.
-    gluPerspective(champVertical, rapportImage, planProche, planLointain);
+    const CameraVue camera;
+    gluPerspective(camera.champVertical, camera.rapport, camera.proche, camera.loin);
     journal() << "+ Resize OpenGL de" << nom << ": OK";
 }
 
-GLuint OpenGLWidget::creerTexture(const QString &fichier, bool mipmap)
+GLuint OpenGLWidget::creerTexture(const QImage &image, bool mipmap)
 {
     ChronoChargement chrono(tempsChargement().envoiImages);
-    const QImage image = lireImage(fichier, "PNG").image;
-    if (image.isNull())
-        journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
     const QImage imageGL = imageAuFormatGL(image);
 
     GLuint nomTexture = 0;
@@ -364,7 +346,7 @@ void OpenGLWidget::dessinerImage(const EtatDessin &etat)
     if (vueActive)
         dessinerScene(etat);
     else
-        dessinerVueInactive();
+        dessinerVueInactive(textureVueInactive);
 }
 
 void OpenGLWidget::avancerImage()
@@ -376,7 +358,7 @@ void OpenGLWidget::avancerImage()
     for (int i = 0; i < nbObjets; ++i)
         if (objets[i])
             objets[i]->avancerEnfoncement();
-    if (typeVue == 1 && joueur)
+    if (typeVue == TypeVue::Minicarte && joueur)
         joueur->avancerEnfoncement();
 }
 
@@ -418,32 +400,15 @@ void OpenGLWidget::noterEtatDessin(EtatDessin &etat) const
 {
     etat.valide = true;
     etat.compteurImages = compteurImages;
-    etat.objets.clear();
-    const auto noter = [&etat](const Objet *objet) {
-        etat.objets.push_back(objet ? EtatObjetDessin{objet->getNumero(), objet->getEnfoncement(),
-                                                      objet->getIsVisible()}
-                                    : EtatObjetDessin{});
-    };
-    for (int i = 0; i < nbObjets; ++i)
-        noter(objets[std::size_t(i)]);
-    noter(joueur);
-    etat.nbObjets = static_cast<int>(etat.objets.size());
+    listerDessins(typeVue, objets.data(), nbObjets, joueur, etat.liste);
 }
 
-void OpenGLWidget::dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place)
+void OpenGLWidget::dessinerObjetListe(const ObjetDessine &dessin)
 {
-    // The state noted for the object at its place, if it is still the one
-    // there; otherwise the object as it stands.
-    float enfoncement = o.getEnfoncement();
-    bool visible = o.getIsVisible();
-    if (place >= 0 && place < etat.nbObjets && etat.objets[std::size_t(place)].numero == o.getNumero()) {
-        enfoncement = etat.objets[std::size_t(place)].enfoncement;
-        visible = etat.objets[std::size_t(place)].isVisible;
-    }
-    const auto textures = texturesObjets.constFind(o.getNumero());
+    const auto textures = texturesObjets.constFind(dessin.objet->getNumero());
     const bool avecTextures = textures != texturesObjets.constEnd();
-    ::dessinerObjet(o, enfoncement, visible, avecTextures ? textures->data() : nullptr,
-                    avecTextures ? int(textures->size()) : 0, *cache);
+    ::dessinerObjet(dessin, avecTextures ? textures->data() : nullptr, avecTextures ? int(textures->size()) : 0,
+                    *cache);
 }
 
 void OpenGLWidget::dessinerObjet(const Objet &o)
@@ -466,52 +431,41 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
         cibleJoueur = joueur->getCibleCamera();
     }
 
-    if (typeVue == 0) {
+    if (typeVue == TypeVue::Principale) {
         positionVue = regles::pointOeil(positionJoueur);
         cibleVue = cibleJoueur;
     }
-    derniereCamera = cameraPour(positionVue, cibleVue);
+    derniereCamera = cameraVue(positionVue, cibleVue, width(), height());
     cameraNotee = true;
-    gluLookAt(positionVue.x, positionVue.y, positionVue.z, cibleVue.x, cibleVue.y, cibleVue.z, 0.0,
-              0.0, 1.0);
+    const CameraVue &c = derniereCamera;
+    gluLookAt(c.oeil.x, c.oeil.y, c.oeil.z, c.cible.x, c.cible.y, c.cible.z, c.haut.x, c.haut.y, c.haut.z);
 
-    dessinerLumieres(etat.compteurImages);
+    const Objet *projectile = nbObjets > regles::indiceProjectile ? objets[regles::indiceProjectile] : nullptr;
+    dessinerLumieres(etat.compteurImages, projectile, listes);
     dessinerRepere();
-    dessinerSol();
+    dessinerSol(tailleTerrainX, tailleTerrainY, textureFloor, positionVue, listes);
     dessinerObjets(etat);
     if (modeEdition)
-        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == 1 ? joueur : nullptr, selection, positionVue,
+        dessinerBoitesEdition(objets.data(), nbObjets, typeVue == TypeVue::Minicarte ? joueur : nullptr, selection, positionVue,
                               traitsEdition);
-    if (typeVue == 1)
+    if (typeVue == TypeVue::Minicarte)
         dessinerMarqueurJoueur(etat);
-    if (typeVue == 0)
-        dessinerArme();
-}
-
-CameraVue OpenGLWidget::cameraPour(const Vecteur &oeil, const Vecteur &cible) const
-{
-    CameraVue camera;
-    camera.oeil = oeil;
-    camera.cible = cible;
-    camera.haut = Vecteur(0.0f, 0.0f, 1.0f);
-    camera.champVertical = champVertical;
-    camera.rapport = rapportImage;
-    camera.proche = planProche;
-    camera.loin = planLointain;
-    // The viewport is the whole view; the mouse's positions are in the
-    // same units.
-    camera.largeur = width();
-    camera.hauteur = height();
-    return camera;
+    if (typeVue == TypeVue::Principale) {
+        calculerAngleArme();
+        dessinerArme(regles::pointOeil(positionJoueur), angleArmeZ, angleArmeX, joueur ? joueur->getAngleCanon() : 0,
+                     textureMetalGun1, textureMetalGun2);
+    }
 }
 
 CameraVue OpenGLWidget::cameraSuivante() const
 {
     // As dessinerScene places it: the main view at the player's eye.
-    if (typeVue == 0)
-        return cameraPour(regles::pointOeil(joueur ? joueur->getPosition() : positionJoueur),
-                          joueur ? joueur->getCibleCamera() : cibleJoueur);
-    return cameraPour(positionVue, cibleVue);
+    // The viewport is the whole view; the mouse's positions are in the
+    // same units.
+    if (typeVue == TypeVue::Principale)
+        return cameraJoueur(joueur ? joueur->getPosition() : positionJoueur,
+                            joueur ? joueur->getCibleCamera() : cibleJoueur, width(), height());
+    return cameraVue(positionVue, cibleVue, width(), height());
 }
 
 CameraVue OpenGLWidget::getCamera() const
@@ -553,275 +507,32 @@ void OpenGLWidget::setSelection(int indice)
         updateGL();
 }
 
-void OpenGLWidget::dessinerLumieres(int angleLumiere)
-{
-    // Light 0 circles the vertical axis through (24, 26), one degree per
-    // frame of this view; a unit sphere marks the centre and a sphere of
-    // points the light.
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_COLOR_MATERIAL);
-    glColor3ub(255, 255, 255);
-
-    glPushMatrix();
-    glTranslated(24.0, 26.0, 3.0);
-    glPushMatrix();
-    glRotated(angleLumiere, 0.0, 0.0, 1.0);
-    glPushMatrix();
-    glTranslated(0.0, 10.2, 1.0);
-    appelerListe(listeSpherePoints, [] {
-        Quadrique points(GLU_POINT);
-        if (points.get())
-            gluSphere(points.get(), 0.1, 50, 50);
-    });
-    glPopMatrix();
-    const GLint positionLumiere0[] = {0, 10, 1, 1};
-    glLightiv(GL_LIGHT0, GL_POSITION, positionLumiere0);
-    glPopMatrix();
-    appelerListe(listeSpherePleine, [] {
-        Quadrique plein(GLU_FILL);
-        if (plein.get())
-            gluSphere(plein.get(), 1.0, 50, 50);
-    });
-    glPopMatrix();
-
-    // Spot lights: light 1 at (48, 30, 8) shining down, light 2 two units
-    // lower shining up.
-    const GLfloat origine[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const GLfloat versLeBas[] = {0.0f, 0.0f, -1.0f};
-    const GLfloat versLeHaut[] = {0.0f, 0.0f, 10.0f};
-    glPushMatrix();
-    glTranslated(48.0, 30.0, 8.0);
-    glLightfv(GL_LIGHT1, GL_POSITION, origine);
-    glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, versLeBas);
-    glTranslated(0.0, 0.0, -2.0);
-    glLightfv(GL_LIGHT2, GL_POSITION, origine);
-    glLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, versLeHaut);
-    glPopMatrix();
-    glDisable(GL_COLOR_MATERIAL);
-
-    // Light 3 travels with the shot (the first object) while it flies.
-    if (nbObjets > regles::indiceProjectile && objets[regles::indiceProjectile] &&
-        objets[regles::indiceProjectile]->getIsVisible()) {
-        glEnable(GL_LIGHT3);
-        const Vecteur p = objets[regles::indiceProjectile]->getPosition();
-        const GLfloat positionLumiere3[] = {p.x, p.y, p.z, 1.0f};
-        glLightfv(GL_LIGHT3, GL_POSITION, positionLumiere3);
-    } else {
-        glDisable(GL_LIGHT3);
-    }
-}
-
-void OpenGLWidget::dessinerRepere()
-{
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_COLOR_MATERIAL);
-    glLineWidth(8.0f);
-    glPushMatrix();
-    glBegin(GL_LINES);
-
-    // X axis and a letter X, blue.
-    glColor3ub(0, 0, 255);
-    glVertex3d(0.0, 0.0, 0.0);
-    glVertex3d(2.0, 0.0, 0.0);
-    glVertex3d(1.5, 0.0, 0.5);
-    glVertex3d(2.0, 0.0, 1.3);
-    glVertex3d(1.5, 0.0, 1.3);
-    glVertex3d(2.0, 0.0, 0.5);
-
-    // Y axis and a letter Y, green.
-    glColor3ub(0, 255, 0);
-    glVertex3d(0.0, 0.0, 0.0);
-    glVertex3d(0.0, 2.0, 0.0);
-    glVertex3d(0.0, 1.5, 1.0);
-    glVertex3d(0.0, 1.2, 2.0);
-    glVertex3d(0.0, 1.6, 2.0);
-    glVertex3d(0.0, 1.4, 1.5);
-
-    // Z axis and a letter Z, red.
-    glColor3ub(255, 0, 0);
-    glVertex3d(0.0, 0.0, 0.0);
-    glVertex3d(0.0, 0.0, 2.0);
-    glVertex3d(0.2, 0.0, 2.0);
-    glVertex3d(0.7, 0.0, 2.0);
-    glVertex3d(0.7, 0.0, 2.0);
-    glVertex3d(0.2, 0.0, 1.5);
-    glVertex3d(0.2, 0.0, 1.5);
-    glVertex3d(0.7, 0.0, 1.5);
-
-    glColor3ub(255, 255, 255);
-    glEnd();
-    glPopMatrix();
-    glDisable(GL_COLOR_MATERIAL);
-    glEnable(GL_TEXTURE_2D);
-}
-
-void OpenGLWidget::dessinerSol()
-{
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureFloor);
-
-    // Tiles [i, i+1] x [j, j+1] for i = 0..tailleTerrainX and j = 0..tailleTerrainY.
-    // A floor of ordinary size is compiled once into a display list; a huge
-    // one is drawn each frame without the tiles too far from the eye to reach
-    // the screen, so that it costs no more than the part that can be seen.
-    const long long tuiles = (static_cast<long long>(tailleTerrainX) + 1) *
-                             (static_cast<long long>(tailleTerrainY) + 1);
-    if (tailleTerrainX >= 0 && tailleTerrainY >= 0 && tuiles <= nbTuilesEnListeMax) {
-        appelerListe(listeSol, [this] { envoyerTuiles(0, tailleTerrainX, 0, tailleTerrainY); });
-        return;
-    }
-
-    const auto premiere = [](double oeil, int taille) {
-        const double debut = std::floor(oeil - porteeVisible);
-        return static_cast<long long>(std::min(std::max(debut, 0.0), std::max(taille + 1.0, 0.0)));
-    };
-    const auto derniere = [](double oeil, int taille) {
-        const double fin = std::ceil(oeil + porteeVisible);
-        return static_cast<long long>(std::max(std::min(fin, static_cast<double>(taille)), -1.0));
-    };
-    const double ox = positionVue.x;
-    const double oy = positionVue.y;
-    // An eye that is not a point (never in play) sees nothing at all.
-    if (std::isfinite(ox) && std::isfinite(oy))
-        envoyerTuiles(premiere(ox, tailleTerrainX), derniere(ox, tailleTerrainX),
-                      premiere(oy, tailleTerrainY), derniere(oy, tailleTerrainY));
-}
-
-void OpenGLWidget::envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const
-{
-    glBegin(GL_TRIANGLES);
-    for (long long j = jMin; j <= jMax; ++j) {
-        const double y0 = static_cast<double>(j);
-        const double y1 = y0 + 1.0;
-        for (long long i = iMin; i <= iMax; ++i) {
-            const double x0 = static_cast<double>(i);
-            const double x1 = x0 + 1.0;
-            glNormal3d(0.0, 0.0, 1.0);
-            glTexCoord2d(0.0, 0.0);
-            glVertex3d(x0, y0, 0.0);
-            glTexCoord2d(1.0, 0.0);
-            glVertex3d(x1, y0, 0.0);
-            glTexCoord2d(1.0, 1.0);
-            glVertex3d(x1, y1, 0.0);
-
-            glNormal3d(0.0, 0.0, 1.0);
-            glTexCoord2d(1.0, 1.0);
-            glVertex3d(x1, y1, 0.0);
-            glTexCoord2d(0.0, 1.0);
-            glVertex3d(x0, y1, 0.0);
-            glTexCoord2d(0.0, 0.0);
-            glVertex3d(x0, y0, 0.0);
-        }
-    }
-    glEnd();
-}
-
-template <typename Dessin> void OpenGLWidget::appelerListe(GLuint &liste, Dessin dessin)
-{
-    // The same calls either way; the list is made in this view's context at
-    // its first use and lives as long as the context.
-    if (reglagesDessin::direct()) {
-        dessin();
-        return;
-    }
-    if (liste == 0) {
-        liste = glGenLists(1);
-        if (liste == 0) {
-            dessin();
-            return;
-        }
-        ChronoChargement chrono(tempsChargement().preparationDessin);
-        glNewList(liste, GL_COMPILE);
-        dessin();
-        glEndList();
-    }
-    glCallList(liste);
-}
-
 void OpenGLWidget::dessinerObjets(const EtatDessin &etat)
 {
-    // Destroyed objects are translucent: they come after all the others, in
-    // the list's order too, and leave the depth buffer alone, so what lies
-    // behind them stays visible. Drawing changes no object's estTouche.
-    for (const bool touches : {false, true}) {
-        if (touches)
-            glDepthMask(GL_FALSE);
-        for (int i = 0; i < nbObjets; ++i) {
-            const Objet *objet = objets[std::size_t(i)];
-            if (objet && objet->getEstTouche() == touches)
-                dessinerObjetNote(*objet, etat, i);
-        }
-    }
+    // The hit objects after the others, leaving the depth buffer alone.
+    const std::vector<ObjetDessine> &liste = etat.liste.objets;
+    for (int i = 0; i < etat.liste.nbOpaques; ++i)
+        dessinerObjetListe(liste[std::size_t(i)]);
+    glDepthMask(GL_FALSE);
+    for (std::size_t i = std::size_t(etat.liste.nbOpaques); i < liste.size(); ++i)
+        dessinerObjetListe(liste[i]);
     glDepthMask(GL_TRUE);
 }
 
 void OpenGLWidget::dessinerMarqueurJoueur(const EtatDessin &etat)
 {
-    // The player's own mesh, translucent, floating 5 units above it.
+    // The player's own mesh, translucent, floating above it.
     glPushMatrix();
-    glTranslated(0.0, 0.0, 5.0);
+    glTranslated(0.0, 0.0, ListeDessin::hauteurMarqueur);
     glEnable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (joueur)
-        dessinerObjetNote(*joueur, etat, nbObjets);
+    if (etat.liste.avecMarqueur)
+        dessinerObjetListe(etat.liste.marqueur);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glColor3ub(255, 255, 255);
-    glPopMatrix();
-}
-
-void OpenGLWidget::dessinerArme()
-{
-    // Over everything already drawn, even when the eye is inside an object.
-    glClear(GL_DEPTH_BUFFER_BIT);
-
-    glPushMatrix();
-    const Vecteur oeil = regles::pointOeil(positionJoueur);
-    glTranslated(oeil.x, oeil.y, oeil.z);
-    calculerAngleArme();
-    // Local +Z now points from the eye to the target; the gun hangs 1 below.
-    glRotated(90.0 + static_cast<double>(angleArmeZ), 0.0, 0.0, 1.0);
-    glRotated(angleArmeX, 1.0, 0.0, 0.0);
-    glTranslated(0.0, -1.0, 0.0);
-
-    {
-        Quadrique quadrique(GLU_FILL);
-        GLUquadric *q = quadrique.get();
-        // Body.
-        glBindTexture(GL_TEXTURE_2D, textureMetalGun1);
-        if (q) {
-            gluQuadricTexture(q, GL_TRUE);
-            gluCylinder(q, 0.3, 0.3, 3.5, 20, 1);
-        }
-        // Four barrels, turned by the barrel angle.
-        glPushMatrix();
-        glRotated(joueur ? joueur->getAngleCanon() : 0, 0.0, 0.0, 1.0);
-        glBindTexture(GL_TEXTURE_2D, textureMetalGun2);
-        if (q)
-            gluQuadricTexture(q, GL_TRUE);
-        const double canons[4][2] = {{0.0, 0.3}, {0.3, 0.0}, {-0.3, 0.0}, {0.0, -0.3}};
-        for (const auto &decalage : canons) {
-            glPushMatrix();
-            glTranslated(decalage[0], decalage[1], 0.0);
-            if (q)
-                gluCylinder(q, 0.1, 0.1, 3.0, 20, 1);
-            glPopMatrix();
-        }
-        glPopMatrix();
-    }
-
-    // Sight: a small cross 15 units along the barrels.
-    glDisable(GL_TEXTURE_2D);
-    glLineWidth(2.0f);
-    glBegin(GL_LINES);
-    glColor3ub(50, 50, 50);
-    glVertex3d(-0.3, 0.0, 15.0);
-    glVertex3d(0.3, 0.0, 15.0);
-    glVertex3d(0.0, -0.3, 15.0);
-    glVertex3d(0.0, 0.3, 15.0);
-    glEnd();
     glPopMatrix();
 }
 
@@ -849,33 +560,4 @@ void OpenGLWidget::calculerAngleArme()
         if (std::isfinite(a))
             angleArmeZ = static_cast<float>(dy >= 0.0 ? a : -a);
     }
-}
-
-// ---------------------------------------------------------------------------
-// The inactive screen
-
-void OpenGLWidget::dessinerVueInactive()
-{
-    const GLfloat blanc[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, blanc);
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // Looking along +Y at the unit square of the plane y = 0, X to the right.
-    gluLookAt(0.4, -0.8, 0.5, 0.4, 0.0, 0.5, 0.0, 0.0, 1.0);
-
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureVueInactive);
-    glBegin(GL_QUADS);
-    glNormal3d(-1.0, 0.0, 1.0);
-    glTexCoord2d(0.0, 0.0);
-    glVertex3d(0.0, 0.0, 0.0);
-    glTexCoord2d(1.0, 0.0);
-    glVertex3d(1.0, 0.0, 0.0);
-    glTexCoord2d(1.0, 1.0);
-    glVertex3d(1.0, 0.0, 1.0);
-    glTexCoord2d(0.0, 1.0);
-    glVertex3d(0.0, 0.0, 1.0);
-    glEnd();
 }

@@ -3,6 +3,9 @@
 
 #include "dessinedition.h"
 #include "dessinobjet.h"
+#include "dessinscene.h"
+#include "listedessin.h"
+#include "camerasvues.h"
 #include "monde.h"
 #include "objet.h"
 #include "personnage.h"
@@ -20,8 +23,8 @@
 #include <functional>
 #include <memory>
 
-// An OpenGL view of the world: the first-person main view (typeVue 0) or the
-// overview minimap (typeVue 1). Each view has its own GL context.
+// An OpenGL view of the world: the first-person main view
+// (TypeVue::Principale) or the overview minimap (TypeVue::Minicarte). Each view has its own GL context.
 class OpenGLWidget : public VueGL
 {
     Q_OBJECT
@@ -29,19 +32,20 @@ class OpenGLWidget : public VueGL
 public:
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, Personnage *joueur,
                  Vecteur positionVue, Vecteur cibleVue, int tailleTerrainX, int tailleTerrainY,
-                 Objet **objets, int nbObjets, int typeVue, QString nom,
+                 Objet **objets, int nbObjets, TypeVue typeVue, QString nom,
                  const OpenGLWidget *partage = nullptr);
     // A view of the world: its objects, its player and its terrain.
     OpenGLWidget(QWidget *parent, int largeur, int hauteur, const Monde &monde, Vecteur positionVue,
-                 Vecteur cibleVue, int typeVue, QString nom, const OpenGLWidget *partage = nullptr);
+                 Vecteur cibleVue, TypeVue typeVue, QString nom, const OpenGLWidget *partage = nullptr);
     ~OpenGLWidget() override;
 
     // Switches between the scene and the inactive screen; redraws at once.
     void setVueActive(bool valeur);
     bool isVueActive() const { return vueActive; }
 
-    // Loads a PNG and makes a texture of it in the current context.
-    GLuint creerTexture(const QString &fichier, bool mipmap);
+    // Makes a texture of a picture in the current context (a null picture
+    // gives an empty texture: what uses it is drawn untextured).
+    GLuint creerTexture(const QImage &image, bool mipmap);
 
     // A world read again: libererMonde deletes in this view's context every
     // texture name made for the objects and the player, and its own
@@ -57,7 +61,7 @@ public:
     // This view's own pictures (gun body, barrels, floor, whisp, inactive
     // screen) and its floor's display list, as names of its context.
     std::array<GLuint, 5> getTexturesPropres() const;
-    GLuint getListeSol() const { return listeSol; }
+    GLuint getListeSol() const { return listes.sol; }
     // What this view's context made of an object: its texture's name, the
     // name of the vertex buffer it draws from (0 before its first draw, or
     // when it draws from memory) and its array of triangles (null before
@@ -84,9 +88,8 @@ public:
     QImage capturerImage();
 
     void calculerAngleArme();
-    void dessinerRepere();
 
-    int getTypeVue() const { return typeVue; }
+    TypeVue getTypeVue() const { return typeVue; }
     int getCompteurImages() const { return compteurImages; }
     // Called at the end of every frame the view draws for the screen, its
     // context current (the benchmarks time the frames with it); not for the
@@ -183,14 +186,9 @@ private:
     struct EtatDessin;
     void chargerTextures();
     void dessinerScene(const EtatDessin &etat);
-    void dessinerVueInactive();
-    void dessinerLumieres(int angleLumiere);
-    void dessinerSol();
     void dessinerObjets(const EtatDessin &etat);
     void dessinerMarqueurJoueur(const EtatDessin &etat);
-    // The camera of a frame of the scene looking from oeil at cible, and the
-    // one the next frame will draw with.
-    CameraVue cameraPour(const Vecteur &oeil, const Vecteur &cible) const;
+    // The camera the next frame will draw with.
     CameraVue cameraSuivante() const;
     // Uploads an object's texture, keyed by its number, with its picture's
     // key; and brings the textures of this context in line with the view's
@@ -198,38 +196,30 @@ private:
     void envoyerTextureObjet(const Objet *o);
     void synchroniserTextures();
     void suivreObjets(bool memeSol);
+    void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets, int nbObjets,
+                      const Monde *monde);
     // What a frame for the screen moves on once it is drawn: light 0 turns
     // one degree and every hit object the view drew sinks one step.
     void avancerImage();
-    void dessinerArme();
-    void envoyerTuiles(long long iMin, long long iMax, long long jMin, long long jMax) const;
-    template <typename Dessin> void appelerListe(GLuint &liste, Dessin dessin);
 
     // What a frame draws of what frames move on: light 0's turn, and each
-    // hit object's sinking (which ends with the object hidden). A frame
-    // draws the state as it stands; a capture, the one the last frame drew.
-    struct EtatObjetDessin
-    {
-        quint64 numero = 0;
-        float enfoncement = 0.0f;
-        bool isVisible = false;
-    };
+    // hit object's sinking (which ends with the object hidden), with the
+    // objects' list of the frame. A frame draws the state as it stands; a
+    // capture, the one the last frame drew.
     struct EtatDessin
     {
         bool valide = false;
         int compteurImages = 0;
-        // The objects of the list in order, then the player.
-        std::vector<EtatObjetDessin> objets;
-        int nbObjets = 0;
+        ListeDessin liste;
     };
     // Notes the state as it stands over 'etat', keeping its room.
     void noterEtatDessin(EtatDessin &etat) const;
     void dessinerImage(const EtatDessin &etat);
-    // Draws the object at place i of the state (the player's place: nbObjets).
-    void dessinerObjetNote(const Objet &o, const EtatDessin &etat, int place);
+    // Draws an object of the frame's list.
+    void dessinerObjetListe(const ObjetDessine &dessin);
 
     bool vueActive = true;
-    int typeVue;
+    TypeVue typeVue;
     Vecteur positionVue;
     Vecteur cibleVue;
     float angleArmeZ = 0.0f;
@@ -250,9 +240,7 @@ private:
     int compteurImages = 0;
     std::function<void()> suiviImages;
     // Display lists of this view's context: the floor and the light markers.
-    GLuint listeSol = 0;
-    GLuint listeSpherePoints = 0;
-    GLuint listeSpherePleine = 0;
+    ListesScene listes;
     // Set once initializeGL has run: before, the context holds nothing.
     bool contexteInitialise = false;
     // The state the last frame for the screen drew, which a capture draws

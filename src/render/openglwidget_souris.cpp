@@ -13,10 +13,6 @@
 
 namespace {
 
-// The view that aims, and the one in which objects are dragged.
-constexpr int typeVuePrincipale = 0;
-constexpr int typeMinicarte = 1;
-
 // Whether the cursor went far enough from the press point for a drag: the
 // platform's distance, as every widget counts it.
 inline bool assezLoin(const QPoint &depart, const QPoint &position)
@@ -39,7 +35,7 @@ void OpenGLWidget::commencerClic(const QPoint &position)
     clicEnCours = vueActive && rect().contains(position);
     pointClic = position;
     surSelection = false;
-    if (!clicEnCours || typeVue != typeMinicarte || selection < 0 || objetSousPixel(position) != selection)
+    if (!clicEnCours || typeVue != TypeVue::Minicarte || selection < 0 || objetSousPixel(position) != selection)
         return;
     surSelection = true;
     planGlissement = objets[std::size_t(selection)]->getPosition().z;
@@ -73,7 +69,7 @@ void OpenGLWidget::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    if (typeVue != typeVuePrincipale) {
+    if (typeVue != TypeVue::Principale) {
         VueGL::mousePressEvent(event);
         return;
     }
@@ -107,9 +103,9 @@ void OpenGLWidget::mouseMoveEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (modeEdition && typeVue != typeVuePrincipale && clicEnCours && assezLoin(pointClic, event->pos()))
+    if (modeEdition && typeVue != TypeVue::Principale && clicEnCours && assezLoin(pointClic, event->pos()))
         clicEnCours = false;
-    if (typeVue != typeVuePrincipale) {
+    if (typeVue != TypeVue::Principale) {
         VueGL::mouseMoveEvent(event);
         return;
     }
@@ -147,7 +143,7 @@ void OpenGLWidget::mouseReleaseEvent(QMouseEvent *event)
         }
     }
     // 2.
-    if (typeVue != typeVuePrincipale)
+    if (typeVue != TypeVue::Principale)
         VueGL::mouseReleaseEvent(event);
     else
         relacherBouton(event->button());

@@ -99,11 +99,12 @@ void MainWindow::construireVues()
     const Monde &monde = jeu->monde();
     Vecteur oeil = joueur()->getPosition();
     oeil.z = static_cast<float>(double(oeil.z) + 5.0);
-    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, monde, oeil, joueur()->getCibleCamera(), 0,
-                                     QStringLiteral("Vue Principale"));
+    vuePrincipale = new OpenGLWidget(widgetCentral, 800, 600, monde, oeil, joueur()->getCibleCamera(),
+                                     TypeVue::Principale, QStringLiteral("Vue Principale"));
     vuePrincipale->setObjectName(QStringLiteral("vuePrincipale"));
-    minicarte = new OpenGLWidget(widgetCentral, 320, 240, monde, Vecteur(25.0f, 20.0f, 20.0f),
-                                 Vecteur(41.0f, 29.0f, 0.0f), 1, QStringLiteral("Minicarte"), vuePrincipale);
+    minicarte = new OpenGLWidget(widgetCentral, 320, 240, monde, camerasvues::oeilMinicarte,
+                                 camerasvues::cibleMinicarte, TypeVue::Minicarte, QStringLiteral("Minicarte"),
+                                 vuePrincipale);
     minicarte->setObjectName(QStringLiteral("minicarte"));
 }
 

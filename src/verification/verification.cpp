@@ -4,6 +4,7 @@
 #include "verification.h"
 
 #include "chargeurcarte.h"
+#include "imagesvue.h"
 #include "journal.h"
 #include "lecturefichier.h"
 #include "lectures.h"
@@ -489,13 +490,13 @@ QList<Avertissement> avertissementsJoueur(const Monde &monde)
 
 void verifierFichiersVue(RapportMonde &rapport)
 {
-    // 1. The views' pictures, loaded as the views load them.
-    for (const char *nom : regles::imagesVue) {
-        const QString fichier = QLatin1String(nom);
-        const ImageLue lue = lireImage(fichier, "PNG");
+    // 1. The views' pictures, read as the game reads them.
+    const ImagesVueLues lues = lireImagesVue();
+    for (int i = 0; i < regles::nbImagesVue; ++i) {
+        const QString fichier = QLatin1String(regles::imagesVue[i]);
+        const ImageLue &lue = lues[std::size_t(i)];
         const QImage &image = lue.image;
         if (image.isNull()) {
-            journal() << "----->ERREUR 02 ; Chargement textureGun = FAILED";
             Refus r;
             r.genre = Refus::ImageVue;
             r.fichier = fichier;

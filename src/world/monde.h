@@ -6,6 +6,8 @@
 #include "regles.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -32,6 +34,10 @@ struct Monde
     quint64 numeroTexte = 0;
     // What the last save wrote to the map's file; none before the first.
     std::optional<QByteArray> texteEnregistre;
+    // The views' own pictures of pics/, in the order of regles::ImageVue
+    // (null: refused), once the loaders have read them (imagesVueLues).
+    std::array<QImage, regles::nbImagesVue> imagesVue;
+    bool imagesVueLues = false;
     // What the map's file holds as far as the world knows.
     const QByteArray &texteSurDisque() const { return texteEnregistre ? *texteEnregistre : texteCarte; }
     static quint64 nouveauNumeroTexte()

@@ -110,6 +110,9 @@ public:
     // materiaux.h) has for its picture a white one of one pixel, which the
     // faces of no material take.
     bool getTextureChargee() const { return textureChargee; }
+    // Its mesh and its picture loaded: the views can draw it (they report
+    // it at every frame otherwise), and picking can meet it.
+    bool estDessinable() const { return meshCharge && textureChargee; }
     const QImage &getImageTexture() const { return imageTexture; }
     const QImage &getImageTextureGL() const { return imageTextureGL; }
     // Why the picture was refused, beyond "not a picture that can be read"

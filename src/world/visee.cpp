@@ -2,8 +2,10 @@
 // objects as the views draw them.
 #include "visee.h"
 
+#include "facesdessinees.h"
 #include "monde.h"
 #include "objet.h"
+#include "placement.h"
 #include "regles.h"
 
 #include <algorithm>
@@ -48,28 +50,14 @@ inline bool rayonValide(const Rayon &r)
     return fini(d3(r.origine)) && fini(d) && longueur(d) > 0.0;
 }
 
-// The faces the drawing sends: no more than every array it reads holds
-// (see nbFacesSures in dessinobjet.cpp), and of those, the triangles and
-// quads.
-std::size_t nbFacesDessinees(const Objet &o)
-{
-    std::size_t n = std::min({static_cast<std::size_t>(std::max(o.getNbFaces(), 0)), o.getNbSommetsFace().size(),
-                              o.getSommetsFaces().size(), o.getNormalesFaces().size()});
-    if (o.getIsTextureUVmap())
-        n = std::min(n, o.getCoordTextureFaces().size());
-    return n;
-}
-
-// The corners a face of nbCoins corners is drawn with: 3 or 4, none else.
-inline int nbCoinsDessines(int nbCoins) { return nbCoins == 3 || nbCoins == 4 ? nbCoins : 0; }
-
-// The triangles of a drawn face: (c0, c1, c2), then (c0, c2, c3) for a quad.
-constexpr int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+// The corners a face of nbCoins corners is drawn with (facesdessinees.h):
+// 3 or 4, none else.
+inline int nbCoinsDessines(int nbCoins) { return nbTrianglesFace(nbCoins) > 0 ? nbCoins : 0; }
 
 inline Vecteur coin(const CoinsFace &coins, int c) { return Vecteur(coins[c][0], coins[c][1], coins[c][2]); }
 
 // Whether the object is drawn: visible, its mesh and its picture loaded.
-inline bool estDessine(const Objet &o) { return o.getIsVisible() && o.getMeshCharge() && o.getTextureChargee(); }
+inline bool estDessine(const Objet &o) { return o.getIsVisible() && o.estDessinable(); }
 
 // The nearest face of the object's mesh the ray (in the object's frame)
 // meets.
@@ -135,36 +123,12 @@ bool axesVue(const CameraVue &camera, AxesVue &axes)
 
 PlacementObjet::PlacementObjet(const Objet &o)
 {
-    // 1. Rx * Ry * Rz: the drawing calls glRotated about X, then Y, then Z,
-    //    so a mesh point is turned about Z first.
-    const Vecteur angles = o.getOrientation();
-    const auto rotationAxe = [](int axe, double degres, double m[3][3]) {
-        const double a = degres * pi / 180.0;
-        const double c = std::cos(a), s = std::sin(a);
-        const int i = (axe + 1) % 3, j = (axe + 2) % 3;
-        for (int l = 0; l < 3; ++l)
-            for (int k = 0; k < 3; ++k)
-                m[l][k] = l == k ? 1.0 : 0.0;
-        m[i][i] = c;
-        m[i][j] = -s;
-        m[j][i] = s;
-        m[j][j] = c;
-    };
-    double rx[3][3], ry[3][3], rz[3][3], rxy[3][3];
-    rotationAxe(0, angles.x, rx);
-    rotationAxe(1, angles.y, ry);
-    rotationAxe(2, angles.z, rz);
-    for (int l = 0; l < 3; ++l)
+    const Matrice4 m = matricePlacement(placementObjet(o));
+    for (int l = 0; l < 3; ++l) {
         for (int k = 0; k < 3; ++k)
-            rxy[l][k] = rx[l][0] * ry[0][k] + rx[l][1] * ry[1][k] + rx[l][2] * ry[2][k];
-    for (int l = 0; l < 3; ++l)
-        for (int k = 0; k < 3; ++k)
-            rotation[l][k] = rxy[l][0] * rz[0][k] + rxy[l][1] * rz[1][k] + rxy[l][2] * rz[2][k];
-    // 2. The position, lowered by the sinking of a hit object.
-    const Vecteur p = o.getPosition();
-    translation[0] = p.x;
-    translation[1] = p.y;
-    translation[2] = double(p.z) - (o.getEstTouche() ? double(o.getEnfoncement()) : 0.0);
+            rotation[l][k] = m[std::size_t(k * 4 + l)];
+        translation[l] = m[std::size_t(12 + l)];
+    }
 }
 
 Vecteur PlacementObjet::versMonde(const Vecteur &local) const

@@ -6,6 +6,7 @@
 // it hands it to gluLookAt and gluPerspective, an object's faces turned and
 // placed the way the drawing places them. No OpenGL here.
 
+#include "camerasvues.h"
 #include "vecteur.h"
 
 class Objet;
@@ -17,22 +18,6 @@ struct Rayon
 {
     Vecteur origine;
     Vecteur direction;
-};
-
-// A view's camera: gluLookAt(oeil, cible, haut) under
-// gluPerspective(champVertical, rapport, proche, loin), drawn on a viewport
-// of largeur x hauteur pixels.
-struct CameraVue
-{
-    Vecteur oeil;
-    Vecteur cible;
-    Vecteur haut{0.0f, 0.0f, 1.0f};
-    double champVertical = 70.0;  // degrees
-    double rapport = 4.0 / 3.0;   // width over height of the picture
-    double proche = 0.5;
-    double loin = 200.0;
-    int largeur = 0;
-    int hauteur = 0;
 };
 
 // Which objects a ray may meet.
@@ -47,10 +32,9 @@ enum class ModeVisee {
     Edition
 };
 
-// Where a mesh point of an object stands when the object is drawn: turned by
-// orientation.z about Z, then orientation.y about Y, then orientation.x
-// about X (degrees, as glRotated X, Y, Z in that order apply them), moved to
-// its position, and lowered by its sinking when it is hit.
+// Where a mesh point of an object stands when the object is drawn, as
+// placementObjet gives it (placement.h): turned, moved to its position, and
+// lowered by its sinking when it is hit.
 struct PlacementObjet
 {
     double rotation[3][3];

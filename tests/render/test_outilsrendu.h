@@ -339,7 +339,7 @@ public:
             new QHBoxLayout(fenetre.get());
         }
         auto *v = new Vue(fenetre.get(), taille.width(), taille.height(), joueur.get(), oeil, cible,
-                          tailleX, tailleY, liste.data(), int(liste.size()), typeVue, nom);
+                          tailleX, tailleY, liste.data(), int(liste.size()), static_cast<TypeVue>(typeVue), nom);
         fenetre->layout()->addWidget(v);
         vues.push_back(v);
         return v;

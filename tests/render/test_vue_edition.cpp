@@ -69,7 +69,7 @@ public:
         new QHBoxLayout(fenetre.get());
         const QSize taille = typeVue == 0 ? grande : petite;
         vue = new OpenGLWidget(fenetre.get(), taille.width(), taille.height(), monde, oeilMinicarte, cibleCommune,
-                               typeVue, QStringLiteral("Edition"));
+                               static_cast<TypeVue>(typeVue), QStringLiteral("Edition"));
         fenetre->layout()->addWidget(vue);
         m = camera(oeilDe(typeVue), cibleCommune);
     }

@@ -140,8 +140,8 @@ void TestEnvironnement::imagesDeLaVueAbsentes()
     CaptureJournal capture;
     QVERIFY(m.demarrer());
     QTRY_VERIFY(capture.lignes().contains(QStringLiteral("+ Resize OpenGL de \"Minicarte\" : OK ")));
-    // Five pictures for each of the two views.
-    QCOMPARE(capture.compter(QStringLiteral("----->ERREUR 02 ; Chargement textureGun = FAILED ")), 10);
+    // Five pictures, read once into the world, which both views upload.
+    QCOMPARE(capture.compter(QStringLiteral("----->ERREUR 02 ; Chargement textureGun = FAILED ")), 5);
     QVERIFY(m.joue());
 }
 

@@ -1,0 +1,176 @@
+#ifndef VORLANE_SOMMETS_H
+#define VORLANE_SOMMETS_H
+
+// The arrays the views draw an object's mesh from, made on the CPU: every
+// face the drawing sends (triangles, and quads as two triangles, no more
+// than the mesh's arrays hold) as corners of texture coordinates, normal
+// and position, with three indices a triangle; grouped by material when the
+// object's texture is a material library. Both ways of drawing (face by
+// face, and from the arrays) go through parcourirTriangles, so they send the
+// same numbers. No OpenGL: the views upload them.
+
+#include "facesdessinees.h"
+#include "objet.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+// Texture coordinates of those corners when the picture is repeated over the
+// face, in units of (repeatTextX, repeatTextY).
+inline constexpr int repetitionTriangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+
+// One corner as a vertex buffer holds it (GL_T2F_N3F_V3F): texture coordinates,
+// the face's normal, position.
+struct SommetGL
+{
+    float s, t;
+    float nx, ny, nz;
+    float x, y, z;
+};
+static_assert(sizeof(SommetGL) == 8 * sizeof(float), "sommets serrés dans le tampon");
+
+// Calls triangle(const SommetGL (&)[3]) for every triangle of the faces
+// [debut, fin) of the object (no further than the faces that can be drawn),
+// in the order they are drawn. Both ways of drawing go through here, so
+// they send the same numbers.
+template <typename Triangle>
+void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Triangle triangle)
+{
+    const std::size_t n = std::min(fin, nbFacesDessinees(o));
+    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
+    const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
+    const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
+    const std::vector<NormaleFace> &normales = o.getNormalesFaces();
+    const bool uv = o.getIsTextureUVmap();
+    const double rx = o.getRepeatTextX();
+    const double ry = o.getRepeatTextY();
+
+    SommetGL tri[3];
+    for (std::size_t i = debut; i < n; ++i) {
+        const int nbTriangles = nbTrianglesFace(nbCoinsFaces[i]);
+        const CoinsFace &coins = sommets[i];
+        const NormaleFace &normale = normales[i];
+        for (int t = 0; t < nbTriangles; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const int c = coinsTriangles[t][k];
+                SommetGL &v = tri[k];
+                if (uv) {
+                    v.s = coords[i][c][0];
+                    v.t = coords[i][c][1];
+                } else {
+                    v.s = static_cast<float>(repetitionTriangles[t][k][0] * rx);
+                    v.t = static_cast<float>(repetitionTriangles[t][k][1] * ry);
+                }
+                v.nx = normale[0];
+                v.ny = normale[1];
+                v.nz = normale[2];
+                v.x = coins[c][0];
+                v.y = coins[c][1];
+                v.z = coins[c][2];
+            }
+            triangle(tri);
+        }
+    }
+}
+
+template <typename Triangle> inline void parcourirTriangles(const Objet &o, Triangle triangle)
+{
+    parcourirTriangles(o, 0, nbFacesDessinees(o), triangle);
+}
+
+// The number of vertices the triangles of the faces [debut, fin) make
+// (three a triangle).
+inline long long nbSommetsFaces(const Objet &o, std::size_t debut, std::size_t fin)
+{
+    const std::size_t n = std::min(fin, nbFacesDessinees(o));
+    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
+    long long nb = 0;
+    for (std::size_t i = debut; i < n; ++i)
+        nb += 3 * nbTrianglesFace(nbCoinsFaces[i]);
+    return nb;
+}
+
+// The number of vertices the object's triangles make, or -1 when that does
+// not fit a GL count.
+inline long long nbSommetsDessines(const Objet &o)
+{
+    const long long nb = nbSommetsFaces(o, 0, nbFacesDessinees(o));
+    return nb <= INT_MAX ? nb : -1;
+}
+
+// A run of faces [debut, fin) of one material of the mesh (-1: none).
+struct PlageFaces
+{
+    std::size_t debut;
+    std::size_t fin;
+    int materiau;
+};
+
+// Whether the object's faces are drawn grouped by material: its texture is a
+// material library and its faces name materials.
+inline bool parMateriaux(const Objet &o)
+{
+    return o.getParMateriaux() && !o.getPlagesMateriaux().empty();
+}
+
+// The runs of faces in the order the object draws them when grouped by
+// material: the faces of no material first, then the faces of each material
+// of the mesh in the order of its first "usemtl", each in file order. Empty
+// when the object is not drawn by material.
+inline std::vector<PlageFaces> plagesParMateriau(const Objet &o)
+{
+    std::vector<PlageFaces> plages;
+    if (!parMateriaux(o))
+        return plages;
+    const std::vector<PlageMateriau> &runs = o.getPlagesMateriaux();
+    const std::size_t n = nbFacesDessinees(o);
+    const auto face = [n](int i) { return std::min(static_cast<std::size_t>(std::max(i, 0)), n); };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::size_t debut = face(runs[i].premiereFace);
+        const std::size_t fin = i + 1 < runs.size() ? face(runs[i + 1].premiereFace) : n;
+        if (debut < fin)
+            plages.push_back(PlageFaces{debut, fin, runs[i].materiau});
+    }
+    std::stable_sort(plages.begin(), plages.end(),
+                     [](const PlageFaces &a, const PlageFaces &b) { return a.materiau < b.materiau; });
+    return plages;
+}
+
+// The triangles of one reading of a mesh, drawn one way (see cleSommets):
+// their vertices, and three indices into them a triangle, in the order the
+// faces give them. A corner equal, bit for bit, to a corner of the triangle
+// before it is stored once (the two triangles of a quad, the pairs a
+// triangulated grid writes): the renderer then transforms and lights it
+// once. (A large mesh's two halves are stored on two threads; the first
+// triangle of the second half is then stored whole.)
+struct SommetsDessin
+{
+    struct Liberer
+    {
+        void operator()(void *p) const { std::free(p); }
+    };
+    std::unique_ptr<SommetGL, Liberer> sommets;
+    std::unique_ptr<unsigned int, Liberer> indices;
+    int nbSommets = 0;
+    int nbIndices = 0;
+    // Drawn grouped by material: the indices [premier, premier + nb) of each
+    // material of the mesh (-1: none), each bound to its texture. Empty: all
+    // the indices with the object's one texture.
+    struct Groupe
+    {
+        int materiau;
+        int premier;
+        int nb;
+    };
+    std::vector<Groupe> groupes;
+};
+
+// Makes the arrays of the object's triangles; null when they cannot be made
+// (too many corners for a GL count, or no memory): the faces are then sent
+// one by one.
+std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o);
+
+#endif
