@@ -4,6 +4,7 @@
 // The faces of an object's mesh that the views draw, for drawing and picking
 // alike. No OpenGL.
 
+#include "meshlu.h"
 #include "objet.h"
 
 #include <algorithm>
@@ -20,14 +21,13 @@ inline std::size_t nbFacesDessinees(const Objet &o)
     return n;
 }
 
-// The triangles a face of nbCoins corners is drawn as: a triangle, a quad as
-// two; faces of other sizes are not drawn.
+// The triangles a face of nbCoins corners is drawn as, and their corners:
+// the one cut of faces into triangles (meshlu.h), which the simplified
+// versions of heavy meshes follow too.
 inline int nbTrianglesFace(int nbCoins)
 {
-    return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
+    return triangulation::nbTriangles(nbCoins);
 }
-
-// The corners of those triangles: (c0, c1, c2), then (c0, c2, c3) for a quad.
-inline constexpr int coinsTriangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+inline constexpr const int (&coinsTriangles)[2][3] = triangulation::coins;
 
 #endif

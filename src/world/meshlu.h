@@ -53,7 +53,7 @@ inline int nbTriangles(int nbCoins)
 {
     return nbCoins == 3 ? 1 : nbCoins == 4 ? 2 : 0;
 }
-constexpr int coins[2][3] = {{0, 1, 2}, {0, 2, 3}};
+inline constexpr int coins[2][3] = {{0, 1, 2}, {0, 2, 3}};
 } // namespace triangulation
 
 // A simplified version of a heavy mesh's faces, made when it is read (see
