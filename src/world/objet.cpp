@@ -69,6 +69,7 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
     fiche.isTextureUVmap = isTextureUVmap;
     fiche.repeatTextX = repeatTextX;
     fiche.repeatTextY = repeatTextY;
+    noterPlacement();
 }
 
 void Objet::poserFiche(const FicheObjet &nouvelle)
@@ -90,6 +91,7 @@ void Objet::poserFiche(const FicheObjet &nouvelle)
     isTextureUVmap = fiche.isTextureUVmap;
     repeatTextX = fiche.repeatTextX;
     repeatTextY = fiche.repeatTextY;
+    noterPlacement();
 }
 
 std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
@@ -150,6 +152,7 @@ void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
 {
     meshLu = std::move(lu);
     numeroLecture = nouveauNumeroLecture();
+    noterPlacement();
 }
 
 void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
@@ -170,6 +173,7 @@ void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
     case MeshLu::FormatIncorrect: diagnosticMesh.numeroErreur = 4; break;
     case MeshLu::SansCoordTexture: diagnosticMesh.numeroErreur = 5; break;
     }
+    noterPlacement();
 }
 
 void Objet::poserTexture(const QImage &image, bool stable, bool recente, const QString &raison)
@@ -257,4 +261,6 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(textureRecente, autre.textureRecente);
     std::swap(raisonTexture, autre.raisonTexture);
     std::swap(materiaux, autre.materiaux);
+    noterPlacement();
+    autre.noterPlacement();
 }
