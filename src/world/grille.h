@@ -110,7 +110,8 @@ private:
 // The first place, in increasing order, among the first nbObjets that
 // essai(place) accepts, testing only those the grid gives for the box
 // position .. position + taille (all of them without a grid or for a box
-// that is not finite); -1 when none. The grid must follow the list.
+// that is not finite); -1 when none. The grid must follow the list (a
+// place beyond it is not tested).
 template <typename Essai>
 int premierCandidatBoite(GrilleObjets *grille, int nbObjets, const Vecteur &position, const Vecteur &taille,
                          Essai essai)
@@ -118,7 +119,7 @@ int premierCandidatBoite(GrilleObjets *grille, int nbObjets, const Vecteur &posi
     const std::vector<int> *places = grille ? grille->candidatsBoite(position, taille) : nullptr;
     if (places) {
         for (int i : *places)
-            if (essai(i))
+            if (i < nbObjets && essai(i))
                 return i;
         return -1;
     }

@@ -293,7 +293,8 @@ int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon,
         grille->suivre(objets, nbObjets);
     if (const std::vector<int> *places = grille ? grille->candidatsRayon(rayon) : nullptr) {
         for (int i : *places)
-            essai(i);
+            if (i < nbObjets)
+                essai(i);
     } else {
         for (int i = 0; i < nbObjets; ++i)
             essai(i);
