@@ -233,8 +233,10 @@ void GrilleObjets::reconstruire(const Objet *const *objets, int nbObjets)
 // 1. Another list than the one sorted: sorted again.
 // 2. No object of the program changed place or shape since the last look:
 //    nothing to do.
-// 3. The objects that did go to their new cells (or, when many did, the
-//    grid is sorted again).
+// 3. One object made every change since (the projectile in flight, an
+//    object dragged): it goes to its new cells, wherever it is listed.
+// 4. Otherwise, the objects that changed go to their new cells (or, when
+//    many did, the grid is sorted again).
 void GrilleObjets::suivre(const Objet *const *objets, int nbObjets)
 {
     // 1.
@@ -247,14 +249,15 @@ void GrilleObjets::suivre(const Objet *const *objets, int nbObjets)
         return;
     }
     // 2.
-    const quint64 maintenant = Objet::dernierePlacement();
+    const Objet *seul = nullptr;
+    const quint64 maintenant = Objet::dernierePlacement(vu, seul);
     if (maintenant == vu)
         return;
-    // 3.
+    // 3, 4.
     std::vector<int> changes;
     for (std::size_t i = 0; i < n; ++i) {
         const Objet *o = places[i].objet;
-        if (o && o->getVersionPlacement() != places[i].version) {
+        if (o && (!seul || o == seul) && o->getVersionPlacement() != places[i].version) {
             if (changes.size() >= std::size_t(replacementsMax)) {
                 reconstruire(objets, nbObjets);
                 return;

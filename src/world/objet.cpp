@@ -5,6 +5,7 @@
 #include "regles.h"
 
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -24,6 +25,46 @@ const MeshLu &meshVide()
 }
 
 } // namespace
+
+namespace {
+
+// The numbers of the objects' changes of place and shape, and the run of
+// the last ones drawn by one object: 'dernier' drew every number from
+// 'debutSerie' on. Objects are read on several threads.
+struct Placements
+{
+    std::mutex garde;
+    quint64 compteur = 0;
+    const Objet *dernier = nullptr;
+    quint64 debutSerie = 0;
+};
+
+Placements &placements()
+{
+    static Placements p;
+    return p;
+}
+
+} // namespace
+
+void Objet::noterPlacement()
+{
+    Placements &p = placements();
+    const std::lock_guard<std::mutex> verrou(p.garde);
+    versionPlacement = ++p.compteur;
+    if (p.dernier != this) {
+        p.dernier = this;
+        p.debutSerie = versionPlacement;
+    }
+}
+
+quint64 Objet::dernierePlacement(quint64 depuis, const Objet *&seul)
+{
+    Placements &p = placements();
+    const std::lock_guard<std::mutex> verrou(p.garde);
+    seul = p.compteur > depuis && p.debutSerie <= depuis + 1 ? p.dernier : nullptr;
+    return p.compteur;
+}
 
 quint64 Objet::nouveauNumeroLecture()
 {

@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -162,8 +161,15 @@ public:
     // tests at each scan (box, visibility, hit, sinking) do not take one.
     quint64 getVersionPlacement() const { return versionPlacement; }
     // The last number drawn, by any object: unchanged, no object anywhere
-    // has moved or changed shape.
-    static quint64 dernierePlacement() { return compteurPlacements.load(std::memory_order_relaxed); }
+    // has moved or changed shape. 'seul' is the object (by its address)
+    // that drew every number after 'depuis', when one did (the projectile
+    // in flight, an object dragged); null when several did or none.
+    static quint64 dernierePlacement(quint64 depuis, const Objet *&seul);
+    static quint64 dernierePlacement()
+    {
+        const Objet *seul = nullptr;
+        return dernierePlacement(0, seul);
+    }
 
     // Trades mesh and picture with another object (files, faces and
     // images); placement and state stay. A player
@@ -171,7 +177,7 @@ public:
     void echangerApparence(Objet &autre);
 
 protected:
-    void noterPlacement() { versionPlacement = compteurPlacements.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void noterPlacement();
 
     // Puts other faces in place of the ones read (a reading of their own,
     // with a new number).
@@ -183,7 +189,6 @@ public:
 
 protected:
 
-    inline static std::atomic<quint64> compteurPlacements{0};
     quint64 numero = 0;
     quint64 versionPlacement = 0;
     FicheObjet fiche;
