@@ -110,8 +110,9 @@ QString sphere(int segments, double r, bool materiaux = false)
     return s;
 }
 
-// A box [0, c]^3 whose six sides are each cut into carreaux x carreaux quads.
-QString boite(int carreaux, double c, bool materiaux = false)
+// A box [0, cx] x [0, cy] x [0, cz] whose six sides are each cut into
+// carreaux x carreaux quads.
+QString pave(int carreaux, double cx, double cy, double cz, bool materiaux = false)
 {
     QString s;
     QTextStream t(&s);
@@ -130,9 +131,9 @@ QString boite(int carreaux, double c, bool materiaux = false)
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
                 const double a = double(i) / carreaux, b = double(j) / carreaux;
-                t << "v " << nombre(c * (k.o[0] + a * k.u[0] + b * k.v[0])) << ' '
-                  << nombre(c * (k.o[1] + a * k.u[1] + b * k.v[1])) << ' '
-                  << nombre(c * (k.o[2] + a * k.u[2] + b * k.v[2])) << '\n';
+                t << "v " << nombre(cx * (k.o[0] + a * k.u[0] + b * k.v[0])) << ' '
+                  << nombre(cy * (k.o[1] + a * k.u[1] + b * k.v[1])) << ' '
+                  << nombre(cz * (k.o[2] + a * k.u[2] + b * k.v[2])) << '\n';
             }
     for (const Cote &k : cotes)
         t << "vn " << nombre(k.n[0]) << ' ' << nombre(k.n[1]) << ' ' << nombre(k.n[2]) << '\n';
@@ -151,13 +152,19 @@ QString boite(int carreaux, double c, bool materiaux = false)
     return s;
 }
 
+// A box [0, c]^3.
+QString boite(int carreaux, double c, bool materiaux = false)
+{
+    return pave(carreaux, c, c, c, materiaux);
+}
+
 struct Bloc
 {
     QString nom;
     bool visible = true;
     double pos[3] = {0, 0, 0};
     double orientationZ = 0;
-    double diag = 3;
+    double diag[3] = {3, 3, 3};
     QString mesh;
     QString texture;
     bool uv = true;
@@ -176,9 +183,9 @@ void ecrireBloc(QTextStream &t, const Bloc &b)
       << "orientationY=0\n"
       << "orientationZ=" << b.orientationZ << '\n'
       << "possedeCollisionBox=1\n"
-      << "diagCollisionBoxX=" << b.diag << '\n'
-      << "diagCollisionBoxY=" << b.diag << '\n'
-      << "diagCollisionBoxZ=" << b.diag << '\n'
+      << "diagCollisionBoxX=" << b.diag[0] << '\n'
+      << "diagCollisionBoxY=" << b.diag[1] << '\n'
+      << "diagCollisionBoxZ=" << b.diag[2] << '\n'
       << "rotation90degCollisionBox=0\n"
       << "fichierMesh=" << b.mesh << '\n'
       << "fichierTexture=" << b.texture << '\n'
@@ -234,7 +241,7 @@ bool creerMondeStress(const QString &dossier, const Options &options)
     Bloc projectile;
     projectile.nom = QStringLiteral("projectile");
     projectile.visible = false;
-    projectile.diag = 0.5;
+    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5;
     projectile.mesh = QStringLiteral("meshes/stress_projectile.obj");
     projectile.texture = QStringLiteral("textures/projectile.png");
     ecrireBloc(t, projectile);
@@ -278,7 +285,7 @@ bool creerMondeGrosMesh(const QString &dossier, const QString &fichierMesh, bool
     Bloc projectile;
     projectile.nom = QStringLiteral("projectile");
     projectile.visible = false;
-    projectile.diag = 0.5;
+    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5;
     projectile.mesh = QStringLiteral("meshes/projectile.obj");
     projectile.texture = QStringLiteral("textures/projectile.png");
     projectile.uv = false;
@@ -292,6 +299,81 @@ bool creerMondeGrosMesh(const QString &dossier, const QString &fichierMesh, bool
     gros.uv = uv;
     ecrireBloc(t, gros);
     ecrireJoueur(t, fichierMesh, QStringLiteral("textures/joueur.png"), uv);
+    t.flush();
+    return ecrireTexte(dossier + QStringLiteral("/listeObjetsMap.txt"), carte);
+}
+
+bool creerVille(const QString &dossier, const OptionsVille &options)
+{
+    if (!copierRessources(dossier))
+        return false;
+    // What a town is made of: a kind of object, its mesh and its box.
+    struct Genre
+    {
+        const char *nom;
+        const char *mesh;
+        const char *texture;
+        double taille[3];
+    };
+    const Genre maison{"maison", "meshes/ville_maison.obj", "textures/brique.png", {8, 6, 5}};
+    const Genre pilier{"pilier", "meshes/ville_pilier.obj", "textures/metal.png", {1, 1, 6}};
+    const Genre caisse{"caisse", "meshes/ville_caisse.obj", "textures/caisse.png", {2, 2, 2}};
+    for (const Genre *g : {&maison, &pilier, &caisse})
+        if (!ecrireTexte(dossier + QLatin1Char('/') + QLatin1String(g->mesh),
+                         pave(1, g->taille[0], g->taille[1], g->taille[2])))
+            return false;
+
+    const int nb = std::max(options.nbObjets, 1);
+    const int terrain = std::max(options.tailleTerrain, 1);
+    QString carte;
+    QTextStream t(&carte);
+    t << "# town: " << nb << " objects on " << terrain << " x " << terrain << "\n"
+      << "tailleTerrainX=" << terrain << "\ntailleTerrainY=" << terrain << "\nnbParamParObjet=18\n";
+    Bloc projectile;
+    projectile.nom = QStringLiteral("projectile");
+    projectile.visible = false;
+    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5;
+    projectile.mesh = QStringLiteral("meshes/stress_projectile.obj");
+    projectile.texture = QStringLiteral("textures/projectile.png");
+    if (!ecrireTexte(dossier + QStringLiteral("/meshes/stress_projectile.obj"), sphere(8, 0.25)))
+        return false;
+    ecrireBloc(t, projectile);
+
+    // Blocks 32 units wide, one every options.pas units (the rest is the
+    // street), from (20, 20) so that the player's start (8, 8) is in the
+    // open. In each block: two houses, a pillar at each corner, two crates along the
+    // street and a third on top of one (to jump onto), until the count is
+    // reached (a larger count fills the terrain's 4 units a terrain unit
+    // with more rows).
+    struct Place
+    {
+        const Genre *genre;
+        double x, y, z;
+    };
+    const Place dansLeBloc[] = {
+        {&maison, 6, 6, 0},  {&maison, 18, 20, 0}, {&pilier, 0, 0, 0},  {&pilier, 31, 0, 0}, {&pilier, 0, 31, 0},
+        {&pilier, 31, 31, 0}, {&caisse, 14, 0, 0}, {&caisse, 14, 30, 0}, {&caisse, 14, 30, 2},
+    };
+    const int nbParBloc = int(sizeof dansLeBloc / sizeof dansLeBloc[0]);
+    const double pas = options.pas;
+    const int blocsParLigne = std::max(1, int((4.0 * terrain - 20.0) / pas));
+    int ecrits = 1;
+    for (int k = 0; ecrits < nb; ++k, ++ecrits) {
+        const int bloc = k / nbParBloc;
+        const Place &p = dansLeBloc[k % nbParBloc];
+        Bloc b;
+        b.nom = QStringLiteral("%1 %2").arg(QLatin1String(p.genre->nom)).arg(ecrits);
+        b.pos[0] = 20 + pas * (bloc % blocsParLigne) + p.x;
+        b.pos[1] = 20 + pas * (bloc / blocsParLigne) + p.y;
+        b.pos[2] = p.z;
+        for (int a = 0; a < 3; ++a)
+            b.diag[a] = p.genre->taille[a];
+        b.mesh = QLatin1String(p.genre->mesh);
+        b.texture = QLatin1String(p.genre->texture);
+        b.uv = false;
+        ecrireBloc(t, b);
+    }
+    ecrireJoueur(t, QStringLiteral("meshes/joueur.obj"), QStringLiteral("textures/joueur.png"), true);
     t.flush();
     return ecrireTexte(dossier + QStringLiteral("/listeObjetsMap.txt"), carte);
 }

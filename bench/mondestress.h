@@ -30,6 +30,18 @@ bool creerMondeStress(const QString &dossier, const Options &options = Options()
 // with its texture coordinates when uv is true.
 bool creerMondeGrosMesh(const QString &dossier, const QString &fichierMesh, bool uv);
 
+// A town for the spatial index: blocks of two houses (8 x 6 x 5), four
+// pillars (1 x 1 x 6) and three crates (2 x 2 x 2, one on another) along
+// streets, every object with its collision box, on a square terrain; the
+// player stands at (8, 8, 0) looking along the diagonal, down a street.
+struct OptionsVille
+{
+    int nbObjets = 5000;      // the projectile included
+    int tailleTerrain = 250;  // terrain units (4 world units each)
+    double pas = 40.0;        // a block and its street, in world units
+};
+bool creerVille(const QString &dossier, const OptionsVille &options = OptionsVille());
+
 // The sample world of the source tree.
 QString dossierMondeExemple();
 

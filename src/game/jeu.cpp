@@ -120,7 +120,8 @@ void Jeu::basculerPause()
     }
 }
 
-// 1. The player moves, then the weapon acts.
+// 1. The player moves, then the weapon acts, their scans through the
+//    world's spatial index.
 // 2. The window is told, and its views draw their frames now, inside the tick.
 void Jeu::cycle()
 {
@@ -129,8 +130,9 @@ void Jeu::cycle()
     Personnage &joueur = *monde_.joueur;
     monde_.liste(objetsDuCycle);
     const int nbObjets = static_cast<int>(objetsDuCycle.size());
-    joueur.deplacer(objetsDuCycle.data(), nbObjets, monde_.tailleTerrainX, monde_.tailleTerrainY);
-    const bool armeUtilisee = !modeEdition && joueur.gererArme(objetsDuCycle.data(), nbObjets);
+    GrilleObjets &grille = monde_.grille();
+    joueur.deplacer(objetsDuCycle.data(), nbObjets, monde_.tailleTerrainX, monde_.tailleTerrainY, &grille);
+    const bool armeUtilisee = !modeEdition && joueur.gererArme(objetsDuCycle.data(), nbObjets, &grille);
     // 2.
     emit cycleJoue(armeUtilisee);
 }

@@ -483,7 +483,8 @@ int OpenGLWidget::objetSousPixel(QPoint pixel) const
     if (!vueActive)
         return -1;
     return objetSousRayon(objets.data(), nbObjets, rayonPixel(pixel),
-                          modeEdition ? ModeVisee::Edition : ModeVisee::Dessine);
+                          modeEdition ? ModeVisee::Edition : ModeVisee::Dessine,
+                          mondeDonne ? &mondeDonne->grille() : nullptr);
 }
 
 void OpenGLWidget::setEdition(bool valeur)

@@ -2,6 +2,7 @@
 // and the spin of the barrels. The projectile is the world's object 0.
 #include "personnage.h"
 
+#include "grille.h"
 #include "regles.h"
 #include "journal.h"
 
@@ -18,7 +19,7 @@ constexpr float pasVol = 1.5f;
 
 } // namespace
 
-bool Personnage::gererArme(Objet **objets, int nbObjets)
+bool Personnage::gererArme(Objet **objets, int nbObjets, GrilleObjets *grille)
 {
     Objet *projectile = (objets && nbObjets > regles::indiceProjectile) ? objets[regles::indiceProjectile] : nullptr;
 
@@ -67,21 +68,20 @@ bool Personnage::gererArme(Objet **objets, int nbObjets)
         } else if (compteurTir <= dernierTickVol) {
             projectile->setPosition(departTir
                                     + (directionTir * static_cast<float>(compteurTir)) * pasVol);
-            // The projectile's box always counts, whatever its own flag.
+            // The projectile's box always counts, whatever its own flag;
+            // the first object after it in the list whose box it overlaps
+            // is hit (the grid, when given, narrows the objects tested).
             const Vecteur p = projectile->getPosition();
             const Vecteur taille = projectile->getDiagCollisionBox();
-            Objet *touche = nullptr;
-            enCollision = false;
-            for (int i = 1; i < nbObjets; ++i) {
-                Objet *o = objets[i];
-                if (!o || !o->getPossedeCollisionBox())
-                    continue;
-                enCollision = collisionBoites(p, taille, o->getPosition(), o->getDiagCollisionBox());
-                if (enCollision) {
-                    touche = o;
-                    break;
-                }
-            }
+            if (grille)
+                grille->suivre(objets, nbObjets);
+            const int k = premierCandidatBoite(grille, nbObjets, p, taille, [&](int i) {
+                const Objet *o = objets[i];
+                return i > regles::indiceProjectile && o && o->getPossedeCollisionBox() &&
+                       collisionBoites(p, taille, o->getPosition(), o->getDiagCollisionBox());
+            });
+            Objet *touche = k >= 0 ? objets[k] : nullptr;
+            enCollision = touche != nullptr;
             compteurTir += 1;
             if (touche) {
                 tirEnCours = false;

@@ -1,6 +1,7 @@
 #ifndef VORLANE_MONDE_H
 #define VORLANE_MONDE_H
 
+#include "grille.h"
 #include "objet.h"
 #include "personnage.h"
 #include "regles.h"
@@ -70,6 +71,19 @@ struct Monde
         liste(l);
         return l;
     }
+    // The spatial index of the objects that the tick's scans and picking go
+    // through (see grille.h). Each scan brings it up to the list it is
+    // given, so it follows the world through loads, edits and reloads; the
+    // world only keeps it from one scan to the next.
+    GrilleObjets &grille() const
+    {
+        if (!grille_)
+            grille_ = std::make_unique<GrilleObjets>();
+        return *grille_;
+    }
+
+private:
+    mutable std::unique_ptr<GrilleObjets> grille_;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // One tick of the player's movement: terrain bounds, walking with collision,
 // crouching, jumping and falling, then the camera.
 #include "personnage.h"
+#include "grille.h"
 #include "regles.h"
 
 #include "journal.h"
@@ -43,20 +44,19 @@ bool Personnage::collisionBoites(Vecteur position1, Vecteur taille1, Vecteur pos
         && avant(position1.z, double(position2.z) + taille2.z);
 }
 
-bool Personnage::scanCollision(Objet **objets, int nbObjets)
+// Whether the player's box overlaps the box of an object that has one; the
+// grid, when given, narrows the objects tested to those near the player.
+bool Personnage::scanCollision(Objet **objets, int nbObjets, GrilleObjets *grille)
 {
     enCollision = false;
     if (!objets || nbObjets <= 0)
         return enCollision;
-    for (int i = 0; i < nbObjets; ++i) {
-        const Objet *o = objets[i];
-        if (!o || !o->getPossedeCollisionBox())
-            continue;
-        enCollision = collisionBoites(position, diagCollisionBox, o->getPosition(),
-                                      o->getDiagCollisionBox());
-        if (enCollision)
-            break;
-    }
+    enCollision = premierCandidatBoite(grille, nbObjets, position, diagCollisionBox, [&](int i) {
+                      const Objet *o = objets[i];
+                      return o && o->getPossedeCollisionBox() &&
+                             collisionBoites(position, diagCollisionBox, o->getPosition(),
+                                             o->getDiagCollisionBox());
+                  }) >= 0;
     return enCollision;
 }
 
@@ -85,7 +85,8 @@ void Personnage::preparerSaut(float depart, float sommet)
     coeffSautB = arrondi((4.0 * sommet - 4.0 * depart) / 1000.0);
 }
 
-void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int tailleTerrainY)
+void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int tailleTerrainY,
+                          GrilleObjets *grille)
 {
     const float v = vitesseJoueur;
     const bool avance = entree.avant;
@@ -93,6 +94,8 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
     const bool gauche = entree.gauche;
     const bool droite = entree.droite;
     const bool accroupi = entree.accroupi;
+    if (grille && objets && nbObjets > 0)
+        grille->suivre(objets, nbObjets);
 
     // 1. Terrain bounds, on the position the previous tick left. A NaN
     // coordinate counts as below the lower bound.
@@ -112,10 +115,10 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
     // along a box met at an angle. direction.z takes no part.
     if (avance) {
         position.x = plusProduit(position.x, direction.x, v);
-        if (scanCollision(objets, nbObjets))
+        if (scanCollision(objets, nbObjets, grille))
             position.x = moinsProduit(position.x, direction.x, v);
         position.y = plusProduit(position.y, direction.y, v);
-        if (scanCollision(objets, nbObjets))
+        if (scanCollision(objets, nbObjets, grille))
             position.y = moinsProduit(position.y, direction.y, v);
     }
 
@@ -135,12 +138,12 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
     };
     if (gauche) {
         pasDeCote(true);
-        if (scanCollision(objets, nbObjets))
+        if (scanCollision(objets, nbObjets, grille))
             pasDeCote(false);
     }
     if (droite) {
         pasDeCote(false);
-        if (scanCollision(objets, nbObjets))
+        if (scanCollision(objets, nbObjets, grille))
             pasDeCote(true);
     }
 
@@ -172,7 +175,7 @@ void Personnage::deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int 
                              + hauteurDepart);
         tempsSaut = plus25(tempsSaut);
 
-        const bool contact = scanCollision(objets, nbObjets);
+        const bool contact = scanCollision(objets, nbObjets, grille);
         if (contact && tempsSaut > 500) {
             // Coming down onto a box: back to the last free height.
             position.z = hauteurAvantPas;

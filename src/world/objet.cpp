@@ -5,6 +5,7 @@
 #include "regles.h"
 
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -24,6 +25,46 @@ const MeshLu &meshVide()
 }
 
 } // namespace
+
+namespace {
+
+// The numbers of the objects' changes of place and shape, and the run of
+// the last ones drawn by one object: 'dernier' drew every number from
+// 'debutSerie' on. Objects are read on several threads.
+struct Placements
+{
+    std::mutex garde;
+    quint64 compteur = 0;
+    const Objet *dernier = nullptr;
+    quint64 debutSerie = 0;
+};
+
+Placements &placements()
+{
+    static Placements p;
+    return p;
+}
+
+} // namespace
+
+void Objet::noterPlacement()
+{
+    Placements &p = placements();
+    const std::lock_guard<std::mutex> verrou(p.garde);
+    versionPlacement = ++p.compteur;
+    if (p.dernier != this) {
+        p.dernier = this;
+        p.debutSerie = versionPlacement;
+    }
+}
+
+quint64 Objet::dernierePlacement(quint64 depuis, const Objet *&seul)
+{
+    Placements &p = placements();
+    const std::lock_guard<std::mutex> verrou(p.garde);
+    seul = p.compteur > depuis && p.debutSerie <= depuis + 1 ? p.dernier : nullptr;
+    return p.compteur;
+}
 
 quint64 Objet::nouveauNumeroLecture()
 {
@@ -69,6 +110,7 @@ Objet::Objet(bool isVisible_, Vecteur position_, Vecteur orientation_, bool poss
     fiche.isTextureUVmap = isTextureUVmap;
     fiche.repeatTextX = repeatTextX;
     fiche.repeatTextY = repeatTextY;
+    noterPlacement();
 }
 
 void Objet::poserFiche(const FicheObjet &nouvelle)
@@ -90,6 +132,7 @@ void Objet::poserFiche(const FicheObjet &nouvelle)
     isTextureUVmap = fiche.isTextureUVmap;
     repeatTextX = fiche.repeatTextX;
     repeatTextY = fiche.repeatTextY;
+    noterPlacement();
 }
 
 std::unique_ptr<Objet> Objet::copier(const QString &nouveauNom) const
@@ -150,6 +193,7 @@ void Objet::remplacerMeshLu(std::shared_ptr<const MeshLu> lu)
 {
     meshLu = std::move(lu);
     numeroLecture = nouveauNumeroLecture();
+    noterPlacement();
 }
 
 void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
@@ -170,6 +214,7 @@ void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
     case MeshLu::FormatIncorrect: diagnosticMesh.numeroErreur = 4; break;
     case MeshLu::SansCoordTexture: diagnosticMesh.numeroErreur = 5; break;
     }
+    noterPlacement();
 }
 
 void Objet::poserTexture(const QImage &image, bool stable, bool recente, const QString &raison)
@@ -257,4 +302,6 @@ void Objet::echangerApparence(Objet &autre)
     std::swap(textureRecente, autre.textureRecente);
     std::swap(raisonTexture, autre.raisonTexture);
     std::swap(materiaux, autre.materiaux);
+    noterPlacement();
+    autre.noterPlacement();
 }

@@ -65,7 +65,11 @@ public:
 
     // Placement and state used by the game.
     Vecteur getPosition() const { return position; }
-    void setPosition(const Vecteur &p) { position = p; }
+    void setPosition(const Vecteur &p)
+    {
+        position = p;
+        noterPlacement();
+    }
     Vecteur getOrientation() const { return orientation; }
     Vecteur getDiagCollisionBox() const { return diagCollisionBox; }
     bool getPossedeCollisionBox() const { return possedeCollisionBox; }
@@ -153,12 +157,31 @@ public:
     void poserTexture(const QImage &image, bool stable, bool recente, const QString &raison = QString());
     // What the loader made of fichierTexture when it names a material library.
     void poserMateriaux(std::shared_ptr<const MateriauxObjet> lus);
+    // Where the object stands and what it is shaped like (its position,
+    // box, turn and faces) changed last: a number drawn from one count that
+    // every object shares, taken at construction and again at every such
+    // change. What the spatial index (grille.h) keeps up with; the flags it
+    // tests at each scan (box, visibility, hit, sinking) do not take one.
+    quint64 getVersionPlacement() const { return versionPlacement; }
+    // The last number drawn, by any object: unchanged, no object anywhere
+    // has moved or changed shape. 'seul' is the object (by its address)
+    // that drew every number after 'depuis', when one did (the projectile
+    // in flight, an object dragged); null when several did or none.
+    static quint64 dernierePlacement(quint64 depuis, const Objet *&seul);
+    static quint64 dernierePlacement()
+    {
+        const Objet *seul = nullptr;
+        return dernierePlacement(0, seul);
+    }
+
     // Trades mesh and picture with another object (files, faces and
     // images); placement and state stay. A player
     // kept over a reload takes the look its files give now this way.
     void echangerApparence(Objet &autre);
 
 protected:
+    void noterPlacement();
+
     // Puts other faces in place of the ones read (a reading of their own,
     // with a new number).
     void remplacerMeshLu(std::shared_ptr<const MeshLu> lu);
@@ -170,6 +193,7 @@ public:
 protected:
 
     quint64 numero = 0;
+    quint64 versionPlacement = 0;
     FicheObjet fiche;
     int origineCarte = -1;
     quint64 texteOrigine = 0;

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+class GrilleObjets;
+
 // Indices of the movement flags.
 enum Mouvement {
     MouvAvant = 0,
@@ -49,15 +51,19 @@ public:
     void calculerDirection();
     void tournerVue(int dx, int dy);
 
-    // Movement (one tick) and collision.
-    void deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int tailleTerrainY);
+    // Movement (one tick) and collision. With a grid (see grille.h), which
+    // then follows the list, the scans test only the objects it gives;
+    // without one, every object: the result is the same.
+    void deplacer(Objet **objets, int nbObjets, int tailleTerrainX, int tailleTerrainY,
+                  GrilleObjets *grille = nullptr);
     void demanderMouvement(int index, bool valeur);
     static bool collisionBoites(Vecteur position1, Vecteur taille1, Vecteur position2,
                                 Vecteur taille2);
     void preparerSaut(float depart, float sommet);
 
-    // Weapon (one tick); returns whether the weapon has been used.
-    bool gererArme(Objet **objets, int nbObjets);
+    // Weapon (one tick); returns whether the weapon has been used. The
+    // grid as for deplacer.
+    bool gererArme(Objet **objets, int nbObjets, GrilleObjets *grille = nullptr);
     // The weapon put away: the charge drops to nothing and a shot in flight
     // ends (the projectile hidden).
     void rangerArme(Objet *projectile);
@@ -107,7 +113,7 @@ public:
     float getCoeffSautB() const { return coeffSautB; }
 
 private:
-    bool scanCollision(Objet **objets, int nbObjets);
+    bool scanCollision(Objet **objets, int nbObjets, GrilleObjets *grille);
 
     FicheJoueur ficheJoueur;
     float vitesseJoueur;

@@ -3,6 +3,7 @@
 #include "visee.h"
 
 #include "facesdessinees.h"
+#include "grille.h"
 #include "monde.h"
 #include "objet.h"
 #include "placement.h"
@@ -235,21 +236,32 @@ bool rayonObjet(const Objet &o, const Rayon &rayon, ModeVisee mode, double &dist
     return false;
 }
 
-int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon, ModeVisee mode)
+int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon, ModeVisee mode,
+                   GrilleObjets *grille)
 {
     if (!objets || !rayonValide(rayon))
         return -1;
     int plusProche = -1;
     double distanceMin = 0.0;
-    for (int i = 0; i < nbObjets; ++i) {
+    const auto essai = [&](int i) {
         const Objet *o = objets[i];
         if (!o || (i == regles::indiceProjectile && !o->getIsVisible()))
-            continue;
+            return;
         double d = 0.0;
         if (rayonObjet(*o, rayon, mode, d) && (plusProche < 0 || d < distanceMin)) {
             plusProche = i;
             distanceMin = d;
         }
+    };
+    if (grille)
+        grille->suivre(objets, nbObjets);
+    if (const std::vector<int> *places = grille ? grille->candidatsRayon(rayon) : nullptr) {
+        for (int i : *places)
+            if (i < nbObjets)
+                essai(i);
+    } else {
+        for (int i = 0; i < nbObjets; ++i)
+            essai(i);
     }
     return plusProche;
 }
@@ -257,7 +269,8 @@ int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon,
 int objetSousRayon(const Monde &monde, const Vecteur &origine, const Vecteur &direction, ModeVisee mode)
 {
     const std::vector<Objet *> liste = monde.liste();
-    return objetSousRayon(liste.data(), static_cast<int>(liste.size()), {origine, direction}, mode);
+    return objetSousRayon(liste.data(), static_cast<int>(liste.size()), {origine, direction}, mode,
+                          &monde.grille());
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "camerasvues.h"
 #include "vecteur.h"
 
+class GrilleObjets;
 class Objet;
 struct Monde;
 
@@ -64,10 +65,12 @@ bool rayonObjet(const Objet &o, const Rayon &rayon, ModeVisee mode, double &dist
 // The place of the object the ray meets first among the first nbObjets of
 // 'objets' (null entries skipped), or -1 for none. At equal distances the
 // first in that order wins. The projectile (place 0) counts only while it
-// is visible.
+// is visible. With a grid (see grille.h), which then follows the list, only
+// the objects it gives along the ray are tested: the result is the same.
 int objetSousRayon(const Objet *const *objets, int nbObjets, const Rayon &rayon,
-                   ModeVisee mode = ModeVisee::Dessine);
-// The same over all the world's objects, in the map's order.
+                   ModeVisee mode = ModeVisee::Dessine, GrilleObjets *grille = nullptr);
+// The same over all the world's objects, in the map's order, through the
+// world's grid.
 int objetSousRayon(const Monde &monde, const Vecteur &origine, const Vecteur &direction,
                    ModeVisee mode = ModeVisee::Dessine);
 

@@ -3,9 +3,11 @@
 #include "chargeurcarte.h"
 #include "ecrivaincarte.h"
 #include "edition.h"
+#include "grille.h"
 #include "lectures.h"
 #include "mondetest.h"
 #include "vecteurtest.h"
+#include "visee.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,34 @@ struct Etat
 };
 
 using Operation = std::function<QString(Edition &)>;
+
+// Probes over the world's ground, every unit: a ray straight down in play
+// and in edit mode, and the player's box. Each gives through the world's
+// grid what it gives over every object; 'ou' says when.
+void sonderLaGrille(const Monde &monde, const char *ou)
+{
+    const std::vector<Objet *> liste = monde.liste();
+    const int n = static_cast<int>(liste.size());
+    for (int x = -2; x < 45; ++x) {
+        for (int y = -2; y < 35; ++y) {
+            const Vecteur haut(float(x) + 0.5f, float(y) + 0.5f, 40.0f), bas(0, 0, -1);
+            for (ModeVisee mode : {ModeVisee::Dessine, ModeVisee::Edition})
+                QVERIFY2(objetSousRayon(monde, haut, bas, mode) ==
+                             objetSousRayon(liste.data(), n, Rayon{haut, bas}, mode),
+                         ou);
+            const Vecteur p(float(x), float(y), 0.5f), taille(2, 2, 6);
+            const auto essai = [&](int i) {
+                return liste[std::size_t(i)]->getPossedeCollisionBox() &&
+                       Personnage::collisionBoites(p, taille, liste[std::size_t(i)]->getPosition(),
+                                                   liste[std::size_t(i)]->getDiagCollisionBox());
+            };
+            monde.grille().suivre(liste.data(), n);
+            QVERIFY2(premierCandidatBoite(&monde.grille(), n, p, taille, essai) ==
+                         premierCandidatBoite(nullptr, n, p, taille, essai),
+                     ou);
+        }
+    }
+}
 
 } // namespace
 
@@ -154,6 +184,21 @@ private slots:
         QVERIFY(!edition->estModifie());
         edition->pile()->redo();
         QVERIFY(Etat::de(carte.monde) == apres);
+    }
+
+    // The world's grid follows every step, its undo and its redo: what the
+    // scans find through it is what they find over every object.
+    void grilleSuitLesPas_data() { pasEtRetour_data(); }
+    void grilleSuitLesPas()
+    {
+        QFETCH(Operation, operation);
+        sonderLaGrille(carte.monde, "avant");
+        QCOMPARE(operation(*edition), QString());
+        sonderLaGrille(carte.monde, "après le pas");
+        edition->pile()->undo();
+        sonderLaGrille(carte.monde, "après l'annulation");
+        edition->pile()->redo();
+        sonderLaGrille(carte.monde, "après le rétablissement");
     }
 
     // Every object read from the map keeps its block of the map's text
