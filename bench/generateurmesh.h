@@ -129,19 +129,40 @@ inline void coinsFace(const Parametres &p, long long f, long long sortie[3])
     }
 }
 
+// The text a generator produces, handed to vider in pieces of about
+// `morceau` bytes as it grows.
+template <typename Vider>
+class Morceaux
+{
+public:
+    Morceaux(Vider &vider, std::size_t morceau) : vider_(vider), morceau_(morceau) { texte.reserve(morceau + 256); }
+    void peutEtreVider()
+    {
+        if (texte.size() >= morceau_) {
+            vider_(texte);
+            texte.clear();
+        }
+    }
+    void finir()
+    {
+        if (!texte.empty())
+            vider_(texte);
+    }
+    std::string texte;
+
+private:
+    Vider &vider_;
+    std::size_t morceau_;
+};
+
 // Produces the file's text in order, handing it to vider(texte) in pieces
 // of about `morceau` bytes; the whole file goes through vider.
 template <typename Vider>
 void produire(const Parametres &p, Vider vider, std::size_t morceau = 1 << 20)
 {
-    std::string s;
-    s.reserve(morceau + 256);
-    auto peutEtreVider = [&] {
-        if (s.size() >= morceau) {
-            vider(s);
-            s.clear();
-        }
-    };
+    Morceaux<Vider> sortie(vider, morceau);
+    std::string &s = sortie.texte;
+    auto peutEtreVider = [&] { sortie.peutEtreVider(); };
     s += "# maillage genere : ";
     ajouterEntier(s, p.nbSommets());
     s += " sommets, ";
@@ -195,8 +216,7 @@ void produire(const Parametres &p, Vider vider, std::size_t morceau = 1 << 20)
         s += '\n';
         peutEtreVider();
     }
-    if (!s.empty())
-        vider(s);
+    sortie.finir();
 }
 
 // Writes to a file what produire(vider) hands to vider; false when it
@@ -264,14 +284,9 @@ inline void pointSphere(const Sphere &p, int i, int j, long long position[3], do
 template <typename Vider>
 void produireSphere(const Sphere &p, Vider vider, std::size_t morceau = 1 << 20)
 {
-    std::string s;
-    s.reserve(morceau + 256);
-    auto peutEtreVider = [&] {
-        if (s.size() >= morceau) {
-            vider(s);
-            s.clear();
-        }
-    };
+    Morceaux<Vider> sortie(vider, morceau);
+    std::string &s = sortie.texte;
+    auto peutEtreVider = [&] { sortie.peutEtreVider(); };
     s += "# sphere generee : ";
     ajouterEntier(s, p.nbFaces());
     s += " faces\n";
@@ -338,8 +353,7 @@ void produireSphere(const Sphere &p, Vider vider, std::size_t morceau = 1 << 20)
             peutEtreVider();
         }
     }
-    if (!s.empty())
-        vider(s);
+    sortie.finir();
 }
 
 // The sphere's text whole.

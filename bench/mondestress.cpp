@@ -171,6 +171,19 @@ struct Bloc
     int repeat = 1;
 };
 
+// The projectile's block (the map's first object): hidden, half a unit a
+// side, with the given mesh and the projectile's picture.
+Bloc blocProjectile(const QString &mesh)
+{
+    Bloc b;
+    b.nom = QStringLiteral("projectile");
+    b.visible = false;
+    b.diag[0] = b.diag[1] = b.diag[2] = 0.5;
+    b.mesh = mesh;
+    b.texture = QStringLiteral("textures/projectile.png");
+    return b;
+}
+
 void ecrireBloc(QTextStream &t, const Bloc &b)
 {
     t << "!NouvelObjet\n"
@@ -238,12 +251,7 @@ bool creerMondeStress(const QString &dossier, const Options &options)
     QTextStream t(&carte);
     t << "# stress world: " << options.nbObjets << " objects\n"
       << "tailleTerrainX=63\ntailleTerrainY=47\nnbParamParObjet=18\n";
-    Bloc projectile;
-    projectile.nom = QStringLiteral("projectile");
-    projectile.visible = false;
-    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5;
-    projectile.mesh = QStringLiteral("meshes/stress_projectile.obj");
-    projectile.texture = QStringLiteral("textures/projectile.png");
+    Bloc projectile = blocProjectile(QStringLiteral("meshes/stress_projectile.obj"));
     ecrireBloc(t, projectile);
     const int nb = std::min(std::max(options.nbObjets, 1), 50);
     const QString texturesSphere[2] = {QStringLiteral("textures/brique.png"), QStringLiteral("textures/pierre.png")};
@@ -282,12 +290,7 @@ bool creerMondeGrosMesh(const QString &dossier, const QString &fichierMesh, bool
     QTextStream t(&carte);
     t << "# a player and an object of a large mesh\n"
       << "tailleTerrainX=63\ntailleTerrainY=47\nnbParamParObjet=18\n";
-    Bloc projectile;
-    projectile.nom = QStringLiteral("projectile");
-    projectile.visible = false;
-    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5;
-    projectile.mesh = QStringLiteral("meshes/projectile.obj");
-    projectile.texture = QStringLiteral("textures/projectile.png");
+    Bloc projectile = blocProjectile(QStringLiteral("meshes/projectile.obj"));
     projectile.uv = false;
     ecrireBloc(t, projectile);
     Bloc gros;
@@ -329,12 +332,7 @@ bool creerVille(const QString &dossier, const OptionsVille &options)
     QTextStream t(&carte);
     t << "# town: " << nb << " objects on " << terrain << " x " << terrain << "\n"
       << "tailleTerrainX=" << terrain << "\ntailleTerrainY=" << terrain << "\nnbParamParObjet=18\n";
-    Bloc projectile;
-    projectile.nom = QStringLiteral("projectile");
-    projectile.visible = false;
-    projectile.diag[0] = projectile.diag[1] = projectile.diag[2] = 0.5;
-    projectile.mesh = QStringLiteral("meshes/stress_projectile.obj");
-    projectile.texture = QStringLiteral("textures/projectile.png");
+    Bloc projectile = blocProjectile(QStringLiteral("meshes/stress_projectile.obj"));
     if (!ecrireTexte(dossier + QStringLiteral("/meshes/stress_projectile.obj"), sphere(8, 0.25)))
         return false;
     ecrireBloc(t, projectile);

@@ -2,6 +2,7 @@
 // (turned, placed, sunk; hidden ones in edit mode by their box), the nearest
 // of the world's objects, and the ray of a view's pixel checked against the
 // projection of that view's matrices.
+#include "meshtest.h"
 #include "monde.h"
 #include "objet.h"
 #include "vecteurtest.h"
@@ -22,30 +23,7 @@ namespace {
 const float pasUnNombre = std::numeric_limits<float>::quiet_NaN();
 const float infini = std::numeric_limits<float>::infinity();
 
-// A box mesh [0,dx]x[0,dy]x[0,dz] of six quads, as the loader stores one.
-std::shared_ptr<MeshLu> meshBoite(float dx, float dy, float dz)
-{
-    auto m = std::make_shared<MeshLu>();
-    m->resultat = MeshLu::Ok;
-    const auto face = [&](std::array<std::array<float, 3>, 4> coins, std::array<float, 3> normale) {
-        m->sommetsFaces.push_back(coins);
-        m->coordTextureFaces.push_back({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
-        m->normalesFaces.push_back(normale);
-        m->nbSommetsFace.push_back(4);
-    };
-    face({{{0, 0, 0}, {0, dy, 0}, {dx, dy, 0}, {dx, 0, 0}}}, {0, 0, -1});
-    face({{{0, 0, dz}, {dx, 0, dz}, {dx, dy, dz}, {0, dy, dz}}}, {0, 0, 1});
-    face({{{0, 0, 0}, {dx, 0, 0}, {dx, 0, dz}, {0, 0, dz}}}, {0, -1, 0});
-    face({{{0, dy, 0}, {0, dy, dz}, {dx, dy, dz}, {dx, dy, 0}}}, {0, 1, 0});
-    face({{{0, 0, 0}, {0, 0, dz}, {0, dy, dz}, {0, dy, 0}}}, {-1, 0, 0});
-    face({{{dx, 0, 0}, {dx, dy, 0}, {dx, dy, dz}, {dx, 0, dz}}}, {1, 0, 0});
-    m->nbFaces = 6;
-    m->nbSommets = 8;
-    m->nbCoordTexture = 4;
-    m->nbNormales = 6;
-    m->possedeNormales = true;
-    return m;
-}
+using meshtest::meshBoite;
 
 // An object with the given mesh (none: null) and, when 'texture', a picture.
 std::unique_ptr<Objet> objet(Vecteur position, Vecteur orientation, std::shared_ptr<MeshLu> mesh,
