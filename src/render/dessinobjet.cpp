@@ -3,6 +3,7 @@
 #include "dessinobjet.h"
 
 #include "objet.h"
+#include "elagage.h"
 #include "listedessin.h"
 #include "sommets.h"
 
@@ -47,6 +48,8 @@ QOpenGLFunctions *fonctionsTampons()
 
 bool dessinDirect = false;
 bool tamponsForcesDessin = false;
+bool elagageDessin = true;
+bool niveauxDessin = true;
 
 // Whether the current context renders in software (Mesa's llvmpipe,
 // softpipe, swrast; Microsoft's GDI renderer): a vertex buffer is then one
@@ -109,8 +112,8 @@ namespace {
 // The arrays made so far, while objects hold them: objects drawn from the
 // same reading of a file, the same way (the repeats matter only without
 // texture coordinates), share one. Key: (reading, repeat X, repeat Y,
-// grouped by material).
-using CleSommets = std::tuple<quint64, int, int, bool>;
+// grouped by material, version).
+using CleSommets = std::tuple<quint64, int, int, bool, int>;
 std::map<CleSommets, std::weak_ptr<const SommetsDessin>> &sommetsPartages()
 {
     static std::map<CleSommets, std::weak_ptr<const SommetsDessin>> sommets;
@@ -154,11 +157,12 @@ bool creerTampon(QOpenGLFunctions *f, const SommetsDessin &sommets, TamponFaces 
 
 // Draws the arrays' triangles, from their buffers when 'tampon' has them (f
 // then gives the buffer calls), otherwise from memory, each group of a
-// material bound to its texture (one bind a group), and leaves the current
-// normal and texture coordinates where drawing the faces one by one leaves
-// them.
+// material bound to its texture (one bind a group), a heavy mesh piece by
+// piece, those versClip (when given) shows out of view left out; and
+// leaves the current normal and texture coordinates where drawing the faces
+// one by one leaves them.
 void dessinerSommets(const Objet &o, const SommetsDessin &sommets, QOpenGLFunctions *f, const TamponFaces *tampon,
-                     const unsigned int *textures, int nbTextures)
+                     const unsigned int *textures, int nbTextures, const Matrice4 *versClip)
 {
     if (sommets.nbIndices == 0)
         return;
@@ -185,11 +189,25 @@ void dessinerSommets(const Objet &o, const SommetsDessin &sommets, QOpenGLFuncti
             return reinterpret_cast<const void *>(static_cast<std::size_t>(premier) * sizeof(GLuint));
         return sommets.indices.get() + premier;
     };
-    if (sommets.groupes.empty())
+    if (!sommets.amas.empty()) {
+        const bool parGroupes = !sommets.groupes.empty();
+        int lie = -2;  // the material whose texture is bound
+        for (const SommetsDessin::Amas &a : sommets.amas) {
+            if (versClip && horsVue(*versClip, a.boite))
+                continue;
+            if (parGroupes && a.materiau != lie) {
+                glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, a.materiau, textures, nbTextures));
+                lie = a.materiau;
+            }
+            glDrawElements(GL_TRIANGLES, a.nb, GL_UNSIGNED_INT, indices(a.premier));
+        }
+    } else if (sommets.groupes.empty()) {
         glDrawElements(GL_TRIANGLES, sommets.nbIndices, GL_UNSIGNED_INT, indices(0));
-    for (const SommetsDessin::Groupe &g : sommets.groupes) {
-        glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, g.materiau, textures, nbTextures));
-        glDrawElements(GL_TRIANGLES, g.nb, GL_UNSIGNED_INT, indices(g.premier));
+    } else {
+        for (const SommetsDessin::Groupe &g : sommets.groupes) {
+            glBindTexture(GL_TEXTURE_2D, textureDuMateriau(o, g.materiau, textures, nbTextures));
+            glDrawElements(GL_TRIANGLES, g.nb, GL_UNSIGNED_INT, indices(g.premier));
+        }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -198,7 +216,7 @@ void dessinerSommets(const Objet &o, const SommetsDessin &sommets, QOpenGLFuncti
         f->glBindBuffer(GL_ARRAY_BUFFER, 0);
         f->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    const SommetGL &dernier = sommets.sommets.get()[sommets.indices.get()[sommets.nbIndices - 1]];
+    const SommetGL &dernier = sommets.dernier;
     glNormal3f(dernier.nx, dernier.ny, dernier.nz);
     glTexCoord2f(dernier.s, dernier.t);
 }
@@ -268,78 +286,108 @@ std::shared_ptr<CacheGL> CacheGL::duGroupeCourant()
     return cache;
 }
 
-CacheGL::Cle CacheGL::cle(const Objet &o)
+CacheGL::Cle CacheGL::cle(const Objet &o, int niveau)
 {
     const bool uv = o.getIsTextureUVmap();
-    return Cle(o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY(), parMateriaux(o));
+    return Cle(o.getNumeroLecture(), uv ? 0 : o.getRepeatTextX(), uv ? 0 : o.getRepeatTextY(), parMateriaux(o), niveau);
 }
 
 CacheGL::Tenue &CacheGL::tenue(const Objet &o)
 {
     Tenue &t = tenues[o.getNumero()];
-    const Cle c = cle(o);
+    const Cle c = cle(o, 0);
     if (t.cle != c) {
         // The object now shows other faces (a kept player takes the look of
         // its files read again): what it held for the old ones goes.
-        if (t.tampon)
-            lacherTampon(t.cle, fonctionsTampons());
+        lacher(t, fonctionsTampons());
         t = Tenue();
         t.cle = c;
     }
     return t;
 }
 
-const SommetsDessin *CacheGL::sommets(const Objet &o)
+CacheGL::Version &CacheGL::version(const Objet &o, int niveau)
 {
     Tenue &t = tenue(o);
-    if (!t.sommets) {
+    const std::size_t k = static_cast<std::size_t>(std::max(niveau, 0));
+    if (t.versions.size() <= k)
+        t.versions.resize(k + 1);
+    return t.versions[k];
+}
+
+const CacheGL::Version *CacheGL::versionDe(const Objet &o, int niveau) const
+{
+    const auto t = tenues.constFind(o.getNumero());
+    if (t == tenues.constEnd() || t->cle != cle(o, 0) || niveau < 0 ||
+        static_cast<std::size_t>(niveau) >= t->versions.size())
+        return nullptr;
+    return &t->versions[static_cast<std::size_t>(niveau)];
+}
+
+void CacheGL::lacher(Tenue &t, QOpenGLFunctions *f)
+{
+    for (std::size_t k = 0; k < t.versions.size(); ++k)
+        if (t.versions[k].tampon) {
+            Cle c = t.cle;
+            std::get<4>(c) = static_cast<int>(k);
+            lacherTampon(c, f);
+        }
+    t.versions.clear();
+}
+
+const SommetsDessin *CacheGL::sommets(const Objet &o, int niveau)
+{
+    Version &v = version(o, niveau);
+    if (!v.sommets) {
         auto &partages = sommetsPartages();
-        t.sommets = partages[t.cle].lock();
-        if (!t.sommets) {
+        const Cle c = cle(o, niveau);
+        v.sommets = partages[c].lock();
+        if (!v.sommets) {
             ChronoChargement chrono(tempsChargement().preparationDessin);
-            t.sommets = creerSommets(o);
-            if (!t.sommets)
+            v.sommets = creerSommets(o, niveau);
+            if (!v.sommets)
                 return nullptr;
-            partages[t.cle] = t.sommets;
+            partages[c] = v.sommets;
         }
         // Arrays no object holds any more are forgotten.
         for (auto it = partages.begin(); it != partages.end();)
             it = it->second.expired() ? partages.erase(it) : std::next(it);
     }
-    return t.sommets.get();
+    return v.sommets.get();
 }
 
-const SommetsDessin *CacheGL::sommetsDe(const Objet &o) const
+const SommetsDessin *CacheGL::sommetsDe(const Objet &o, int niveau) const
 {
-    const auto t = tenues.constFind(o.getNumero());
-    return t != tenues.constEnd() && t->cle == cle(o) ? t->sommets.get() : nullptr;
+    const Version *v = versionDe(o, niveau);
+    return v ? v->sommets.get() : nullptr;
 }
 
-const TamponFaces *CacheGL::tampon(const Objet &o, QOpenGLFunctions *f, const SommetsDessin *sommets)
+const TamponFaces *CacheGL::tampon(const Objet &o, int niveau, QOpenGLFunctions *f, const SommetsDessin *sommets)
 {
-    Tenue &t = tenue(o);
-    auto partage = tampons.find(t.cle);
-    if (partage != tampons.end() && t.tampon)
+    Version &v = version(o, niveau);
+    const Cle c = cle(o, niveau);
+    auto partage = tampons.find(c);
+    if (partage != tampons.end() && v.tampon)
         return &partage->second.tampon;
     if (partage == tampons.end()) {
         if (!sommets)
             return nullptr;
-        partage = tampons.emplace(t.cle, TamponPartage()).first;
+        partage = tampons.emplace(c, TamponPartage()).first;
         ChronoChargement chrono(tempsChargement().preparationDessin);
         if (!creerTampon(f, *sommets, partage->second.tampon))
             partage->second.tampon.nbSommets = -1;  // drawn from memory, not tried again
     }
     ++partage->second.utilisateurs;
-    t.tampon = true;
+    v.tampon = true;
     return &partage->second.tampon;
 }
 
-unsigned int CacheGL::nomTampon(const Objet &o) const
+unsigned int CacheGL::nomTampon(const Objet &o, int niveau) const
 {
-    const auto t = tenues.constFind(o.getNumero());
-    if (t == tenues.constEnd() || !t->tampon || t->cle != cle(o))
+    const Version *v = versionDe(o, niveau);
+    if (!v || !v->tampon)
         return 0;
-    const auto partage = tampons.find(t->cle);
+    const auto partage = tampons.find(cle(o, niveau));
     return partage != tampons.end() ? partage->second.tampon.nom : 0;
 }
 
@@ -358,22 +406,30 @@ void CacheGL::lacherTampon(const Cle &c, QOpenGLFunctions *f)
 void CacheGL::garder(const std::vector<const Objet *> &objets, QOpenGLFunctions *f)
 {
     // 1. The new objects take hold of the buffers of their readings (files
-    //    that did not change draw the buffers they had), and of their arrays.
+    //    that did not change draw the buffers they had), and of their
+    //    arrays, version by version.
     QSet<quint64> gardes;
     for (const Objet *o : objets) {
         if (!o)
             continue;
         gardes.insert(o->getNumero());
-        Tenue &t = tenue(*o);
-        const auto partage = tampons.find(t.cle);
-        if (!t.tampon && partage != tampons.end()) {
-            ++partage->second.utilisateurs;
-            t.tampon = true;
-        }
-        if (!t.sommets) {
-            const auto partages = sommetsPartages().find(t.cle);
-            if (partages != sommetsPartages().end())
-                t.sommets = partages->second.lock();
+        tenue(*o);
+        const std::shared_ptr<const MeshLu> &lu = o->getMeshLu();
+        const int nbVersions = 1 + (lu ? static_cast<int>(lu->niveaux.size()) : 0);
+        for (int k = 0; k < nbVersions; ++k) {
+            const Cle c = cle(*o, k);
+            const auto partage = tampons.find(c);
+            const auto partages = sommetsPartages().find(c);
+            const bool aPrendre = partage != tampons.end() || partages != sommetsPartages().end();
+            if (!aPrendre)
+                continue;
+            Version &v = version(*o, k);
+            if (!v.tampon && partage != tampons.end()) {
+                ++partage->second.utilisateurs;
+                v.tampon = true;
+            }
+            if (!v.sommets && partages != sommetsPartages().end())
+                v.sommets = partages->second.lock();
         }
     }
     // 2. Every other object lets go; a buffer no one holds is deleted.
@@ -382,8 +438,7 @@ void CacheGL::garder(const std::vector<const Objet *> &objets, QOpenGLFunctions 
             ++it;
             continue;
         }
-        if (it->tampon)
-            lacherTampon(it->cle, f);
+        lacher(*it, f);
         it = tenues.erase(it);
     }
 }
@@ -395,9 +450,20 @@ void signalerCasse(const Objet &o)
     journal() << "Erreur du mesh ou de texture, l'objet " << o.getNomObjet() << " ne sera pas affichee";
 }
 
-// Draws the object, which can be drawn, at its placement.
-void dessinerPlace(const Objet &o, const PlacementDessin &placement, const unsigned int *textures, int nbTextures,
-                   CacheGL &cache)
+// Where a heavy mesh's pieces are tested: the list the object is drawn
+// from, and its lift.
+struct ElagageAmas
+{
+    const ListeDessin &liste;
+    const ObjetDessine &dessin;
+    double leve;
+};
+
+// Draws the object, which can be drawn, at its placement: the version
+// 'niveau' of its mesh, a heavy one's pieces tested as 'elagage' says (null:
+// all drawn).
+void dessinerPlace(const Objet &o, const PlacementDessin &placement, int niveau, const unsigned int *textures,
+                   int nbTextures, CacheGL &cache, const ElagageAmas *elagage)
 {
     glPushMatrix();
     const bool touche = placement.enfonce;
@@ -413,13 +479,25 @@ void dessinerPlace(const Objet &o, const PlacementDessin &placement, const unsig
     // become an array of vertices (shared by the objects drawn from the same
     // reading), drawn from memory on a software renderer, and otherwise from
     // a vertex buffer made from it in the context's share group.
-    const SommetsDessin *sommets = dessinDirect ? nullptr : cache.sommets(o);
+    // A version that cannot be made gives way to the mesh itself.
+    const SommetsDessin *sommets = nullptr;
+    if (!dessinDirect && niveau != 0)
+        sommets = cache.sommets(o, niveau);
+    if (!sommets)
+        niveau = 0;
+    if (!dessinDirect && !sommets)
+        sommets = cache.sommets(o, 0);
     if (!sommets) {
         envoyerFaces(o, textures, nbTextures);
     } else {
         QOpenGLFunctions *f = dessinParTampons() ? fonctionsTampons() : nullptr;
-        const TamponFaces *tampon = f ? cache.tampon(o, f, sommets) : nullptr;
-        dessinerSommets(o, *sommets, f, tampon && tampon->nbSommets >= 0 ? tampon : nullptr, textures, nbTextures);
+        const TamponFaces *tampon = f ? cache.tampon(o, niveau, f, sommets) : nullptr;
+        Matrice4 matrice;
+        const bool tester = elagage && !sommets->amas.empty() && elagage->liste.vueValide;
+        if (tester)
+            matrice = versClip(elagage->liste, elagage->dessin, elagage->leve);
+        dessinerSommets(o, *sommets, f, tampon && tampon->nbSommets >= 0 ? tampon : nullptr, textures, nbTextures,
+                        tester ? &matrice : nullptr);
     }
     glPopMatrix();
 
@@ -439,15 +517,22 @@ void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsign
         return;
     }
     if (visible)
-        dessinerPlace(o, placementObjet(o, enfoncement), textures, nbTextures, cache);
+        dessinerPlace(o, placementObjet(o, enfoncement), 0, textures, nbTextures, cache, nullptr);
 }
 
-void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache)
+void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache,
+                   const ListeDessin *liste, double leve)
 {
-    if (dessin.casse)
+    if (dessin.casse) {
         signalerCasse(*dessin.objet);
-    else
-        dessinerPlace(*dessin.objet, dessin.placement, textures, nbTextures, cache);
+        return;
+    }
+    if (!liste) {
+        dessinerPlace(*dessin.objet, dessin.placement, dessin.niveau, textures, nbTextures, cache, nullptr);
+        return;
+    }
+    const ElagageAmas elagage{*liste, dessin, leve};
+    dessinerPlace(*dessin.objet, dessin.placement, dessin.niveau, textures, nbTextures, cache, &elagage);
 }
 
 namespace reglagesDessin {
@@ -460,6 +545,26 @@ void setTamponsForces(bool valeur)
 bool tamponsForces()
 {
     return tamponsForcesDessin;
+}
+
+void setElagage(bool valeur)
+{
+    elagageDessin = valeur;
+}
+
+bool elagage()
+{
+    return elagageDessin;
+}
+
+void setNiveaux(bool valeur)
+{
+    niveauxDessin = valeur;
+}
+
+bool niveaux()
+{
+    return niveauxDessin;
 }
 
 void setDirect(bool valeur)

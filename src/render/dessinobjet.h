@@ -18,6 +18,7 @@ class QOpenGLContextGroup;
 class QOpenGLFunctions;
 struct SommetsDessin;
 struct ObjetDessine;
+struct ListeDessin;
 
 // The buffers made from an array of triangles in a share group: the
 // vertices' and the indices' names (0 when there is nothing to draw) and the
@@ -33,8 +34,9 @@ struct TamponFaces
 // The arrays and buffers of the objects drawn in one share group of GL
 // contexts (both views of a window share one). Objects drawn from the same
 // reading of a mesh file, the same way (the repeats matter only without
-// texture coordinates), share one array and one buffer; an object holds
-// them from its first draw.
+// texture coordinates), share one array and one buffer for each version of
+// the mesh (0: the mesh itself, k: its simplified version k); an object
+// holds a version's from its first draw of it.
 class CacheGL
 {
 public:
@@ -46,17 +48,20 @@ public:
     // and kept while a view holds it.
     static std::shared_ptr<CacheGL> duGroupeCourant();
 
-    // The array of the object's triangles, made (or taken from an object of
-    // the same reading) at the first ask; null when it cannot be made.
-    const SommetsDessin *sommets(const Objet &o);
-    // The array the object holds, null before its first draw.
-    const SommetsDessin *sommetsDe(const Objet &o) const;
-    // The buffer the object draws from: the one it holds, or the one objects
-    // of the same reading made, or (given the array) a new one made with f;
-    // null when there is none.
-    const TamponFaces *tampon(const Objet &o, QOpenGLFunctions *f, const SommetsDessin *sommets);
-    // The vertex buffer's name the object holds (0 when it holds none).
-    unsigned int nomTampon(const Objet &o) const;
+    // The array of the triangles of the object's version 'niveau', made (or
+    // taken from an object of the same reading) at the first ask; null when
+    // it cannot be made.
+    const SommetsDessin *sommets(const Objet &o, int niveau = 0);
+    // The array of that version the object holds, null before its first
+    // draw of it.
+    const SommetsDessin *sommetsDe(const Objet &o, int niveau = 0) const;
+    // The buffer the object draws that version from: the one it holds, or
+    // the one objects of the same reading made, or (given the array) a new
+    // one made with f; null when there is none.
+    const TamponFaces *tampon(const Objet &o, int niveau, QOpenGLFunctions *f, const SommetsDessin *sommets);
+    // The vertex buffer's name of that version the object holds (0 when it
+    // holds none).
+    unsigned int nomTampon(const Objet &o, int niveau = 0) const;
 
     // A world put in place of another: the objects given take hold of the
     // arrays and buffers that objects of the same readings held; the holds
@@ -66,24 +71,32 @@ public:
     void garder(const std::vector<const Objet *> &objets, QOpenGLFunctions *f);
 
 private:
-    // (reading, repeat X, repeat Y, grouped by material)
-    using Cle = std::tuple<quint64, int, int, bool>;
-    static Cle cle(const Objet &o);
-    struct Tenue
+    // (reading, repeat X, repeat Y, grouped by material, version)
+    using Cle = std::tuple<quint64, int, int, bool, int>;
+    static Cle cle(const Objet &o, int niveau);
+    // What an object holds of one version.
+    struct Version
     {
-        Cle cle;
         std::shared_ptr<const SommetsDessin> sommets;
         bool tampon = false;
+    };
+    struct Tenue
+    {
+        Cle cle;  // its mesh itself's
+        std::vector<Version> versions;
     };
     struct TamponPartage
     {
         TamponFaces tampon;
         int utilisateurs = 0;
     };
-    // The hold of the object numbered 'numero', emptied if it was made for
-    // other faces than the object's now.
+    // The hold of the object, emptied if it was made for other faces than
+    // the object's now; and its hold of one version.
     Tenue &tenue(const Objet &o);
+    Version &version(const Objet &o, int niveau);
+    const Version *versionDe(const Objet &o, int niveau) const;
     void lacherTampon(const Cle &cle, QOpenGLFunctions *f);
+    void lacher(Tenue &t, QOpenGLFunctions *f);
 
     QHash<quint64, Tenue> tenues;
     std::map<Cle, TamponPartage> tampons;
@@ -100,6 +113,12 @@ void setDirect(bool valeur);
 bool direct();
 void setTamponsForces(bool valeur);
 bool tamponsForces();
+// What the views' lists leave out (see ChoixDessin): for comparisons, every
+// object and the meshes themselves.
+void setElagage(bool valeur);
+bool elagage();
+void setNiveaux(bool valeur);
+bool niveaux();
 } // namespace reglagesDessin
 
 // Uploads the object's picture into the current GL context; returns the
@@ -117,8 +136,11 @@ std::vector<unsigned int> creerTexturesObjet(const Objet &o, bool mipmap);
 void dessinerObjet(const Objet &o, float enfoncement, bool visible, const unsigned int *textures, int nbTextures,
                    CacheGL &cache);
 // The same for an object of a frame's list: drawn at the list's placement,
-// or reported when broken.
-void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache);
+// the version of its mesh the list chose, or reported when broken. Given
+// the list (drawn 'leve' above its place, see versClip), a heavy mesh's
+// pieces the list's camera cannot see are left out.
+void dessinerObjet(const ObjetDessine &dessin, const unsigned int *textures, int nbTextures, CacheGL &cache,
+                   const ListeDessin *liste = nullptr, double leve = 0.0);
 // The same with one texture for every face.
 inline void dessinerObjet(const Objet &o, float enfoncement, bool visible, unsigned int texture, CacheGL &cache)
 {

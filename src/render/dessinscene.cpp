@@ -15,14 +15,10 @@
 
 namespace {
 
-// Nothing farther than this from the eye, measured in the ground plane, can
-// reach the screen: the frustum's corner rays leave the view axis at about
-// 49 degrees, so they reach the far plane 1 / cos 49° ≈ 1.52 times its
-// distance away.
-constexpr double porteeVisible = 1.6 * camerasvues::planLointain;
-
-// Floors up to this many tiles are compiled into a display list.
+// Floors up to this many tiles are compiled into display lists, block by
+// block.
 constexpr long long nbTuilesEnListeMax = 1 << 18;
+constexpr long long nbBlocsEnListesMax = nbTuilesEnListeMax / (tuilesParBloc * tuilesParBloc);
 
 // A quadric, released when it goes out of scope.
 class Quadrique
@@ -200,37 +196,33 @@ void dessinerRepere()
     glEnable(GL_TEXTURE_2D);
 }
 
-void dessinerSol(int tailleTerrainX, int tailleTerrainY, unsigned int texture, const Vecteur &oeil,
+// 1. The lists follow the floor's size: those of another size go.
+// 2. Each block given, from its list or tile by tile.
+void dessinerSol(int tailleX, int tailleY, unsigned int texture, const std::vector<BlocSol> &blocs,
                  ListesScene &listes)
 {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
-
-    // Tiles [i, i+1] x [j, j+1] for i = 0..tailleTerrainX and j = 0..tailleTerrainY.
-    // A floor of ordinary size is compiled once into a display list; a huge
-    // one is drawn each frame without the tiles too far from the eye to reach
-    // the screen, so that it costs no more than the part that can be seen.
-    const long long tuiles = (static_cast<long long>(tailleTerrainX) + 1) *
-                             (static_cast<long long>(tailleTerrainY) + 1);
-    if (tailleTerrainX >= 0 && tailleTerrainY >= 0 && tuiles <= nbTuilesEnListeMax) {
-        appelerListe(listes.sol, [&] { envoyerTuiles(0, tailleTerrainX, 0, tailleTerrainY); });
-        return;
+    // 1.
+    const long long nbX = tailleX >= 0 ? tailleX / tuilesParBloc + 1 : 0;
+    const long long nbY = tailleY >= 0 ? tailleY / tuilesParBloc + 1 : 0;
+    if (nbX != listes.nbBlocsX || nbY != listes.nbBlocsY) {
+        for (unsigned int liste : listes.blocsSol)
+            if (liste != 0)
+                glDeleteLists(liste, 1);
+        listes.blocsSol.assign(nbX * nbY <= nbBlocsEnListesMax ? std::size_t(nbX * nbY) : 0, 0);
+        listes.nbBlocsX = nbX;
+        listes.nbBlocsY = nbY;
     }
-
-    const auto premiere = [](double centre, int taille) {
-        const double debut = std::floor(centre - porteeVisible);
-        return static_cast<long long>(std::min(std::max(debut, 0.0), std::max(taille + 1.0, 0.0)));
-    };
-    const auto derniere = [](double centre, int taille) {
-        const double fin = std::ceil(centre + porteeVisible);
-        return static_cast<long long>(std::max(std::min(fin, static_cast<double>(taille)), -1.0));
-    };
-    const double ox = oeil.x;
-    const double oy = oeil.y;
-    // An eye that is not a point (never in play) sees nothing at all.
-    if (std::isfinite(ox) && std::isfinite(oy))
-        envoyerTuiles(premiere(ox, tailleTerrainX), derniere(ox, tailleTerrainX),
-                      premiere(oy, tailleTerrainY), derniere(oy, tailleTerrainY));
+    // 2.
+    for (const BlocSol &b : blocs) {
+        const auto tuiles = [&b] { envoyerTuiles(b.iMin, b.iMax, b.jMin, b.jMax); };
+        const std::size_t place = std::size_t(b.by * nbX + b.bx);
+        if (place < listes.blocsSol.size())
+            appelerListe(listes.blocsSol[place], tuiles);
+        else
+            tuiles();
+    }
 }
 
 void dessinerArme(const Vecteur &oeil, float angleArmeZ, float angleArmeX, int angleCanon, unsigned int textureCorps,

@@ -205,8 +205,8 @@ void OpenGLWidget::libererMonde()
         if (texture != 0)
             glDeleteTextures(1, &texture);
     textureMetalGun1 = textureMetalGun2 = textureFloor = textureWhisp = textureVueInactive = 0;
-    // The floor's list goes with a change of the terrain's size (changerMonde);
-    // the light markers' lists hold nothing of the world.
+    // The floor's lists follow the terrain's size at each frame; the light
+    // markers' lists hold nothing of the world.
 }
 
 void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
@@ -218,7 +218,6 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
 void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int tailleTerrainY_,
                                 Objet **objets_, int nbObjets_, const Monde *monde)
 {
-    const bool memeSol = tailleTerrainX_ == tailleTerrainX && tailleTerrainY_ == tailleTerrainY;
     derniereImage.valide = false;
     mondeDonne = monde;
     joueur = joueur_;
@@ -228,24 +227,28 @@ void OpenGLWidget::changerMonde(Personnage *joueur_, int tailleTerrainX_, int ta
     objets.assign(objets_, objets_ + nbObjets);
     if (!contexteInitialise)
         return;  // initializeGL will upload them
-    suivreObjets(memeSol);
+    suivreObjets();
     chargerTextures();
 }
 
 // In the view's context: the objects now listed draw the buffers the old
-// ones made from the same readings, the others go; the floor's tiles follow
-// the terrain's size, which is all they depend on.
-void OpenGLWidget::suivreObjets(bool memeSol)
+// ones made from the same readings, the others go.
+void OpenGLWidget::suivreObjets()
 {
     makeCurrent();
     std::vector<const Objet *> tenus(objets.begin(), objets.begin() + nbObjets);
     tenus.push_back(joueur);
     QOpenGLContext *contexte = QOpenGLContext::currentContext();
     cache->garder(tenus, contexte ? contexte->functions() : nullptr);
-    if (!memeSol && listes.sol != 0) {
-        glDeleteLists(listes.sol, 1);
-        listes.sol = 0;
-    }
+}
+
+std::vector<GLuint> OpenGLWidget::getListesSol() const
+{
+    std::vector<GLuint> faites;
+    for (GLuint liste : listes.blocsSol)
+        if (liste != 0)
+            faites.push_back(liste);
+    return faites;
 }
 
 void OpenGLWidget::changerMonde(const Monde &monde)
@@ -265,7 +268,6 @@ void OpenGLWidget::objetsModifies()
         return;
     // 1.
     const Monde &monde = *mondeDonne;
-    const bool memeSol = monde.tailleTerrainX == tailleTerrainX && monde.tailleTerrainY == tailleTerrainY;
     derniereImage.valide = false;
     joueur = monde.joueur.get();
     tailleTerrainX = monde.tailleTerrainX;
@@ -275,7 +277,7 @@ void OpenGLWidget::objetsModifies()
     if (!contexteInitialise)
         return;  // initializeGL will upload them
     // 2.
-    suivreObjets(memeSol);
+    suivreObjets();
     synchroniserTextures();
     // 3.
     updateGL();
@@ -396,19 +398,28 @@ QImage OpenGLWidget::capturerImage()
     return lirePixels(size() * devicePixelRatio());
 }
 
+// 1. Where the player stands and looks, and the camera.
+// 2. What of the objects and the floor the camera can see.
 void OpenGLWidget::noterEtatDessin(EtatDessin &etat) const
 {
+    // 1.
     etat.valide = true;
     etat.compteurImages = compteurImages;
-    listerDessins(typeVue, objets.data(), nbObjets, joueur, etat.liste);
+    etat.positionJoueur = joueur ? joueur->getPosition() : positionJoueur;
+    etat.cibleJoueur = joueur ? joueur->getCibleCamera() : cibleJoueur;
+    etat.camera = cameraSuivante();
+    // 2.
+    const ChoixDessin choix{reglagesDessin::elagage(), reglagesDessin::niveaux()};
+    listerDessins(typeVue, etat.camera, objets.data(), nbObjets, joueur, etat.liste, choix);
+    blocsSolVisibles(tailleTerrainX, tailleTerrainY, etat.camera, choix.elaguer, etat.blocsSol);
 }
 
-void OpenGLWidget::dessinerObjetListe(const ObjetDessine &dessin)
+void OpenGLWidget::dessinerObjetListe(const ListeDessin &liste, const ObjetDessine &dessin, double leve)
 {
     const auto textures = texturesObjets.constFind(dessin.objet->getNumero());
     const bool avecTextures = textures != texturesObjets.constEnd();
     ::dessinerObjet(dessin, avecTextures ? textures->data() : nullptr, avecTextures ? int(textures->size()) : 0,
-                    *cache);
+                    *cache, &liste, leve);
 }
 
 void OpenGLWidget::dessinerObjet(const Objet &o)
@@ -426,16 +437,13 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    if (joueur) {
-        positionJoueur = joueur->getPosition();
-        cibleJoueur = joueur->getCibleCamera();
-    }
-
+    positionJoueur = etat.positionJoueur;
+    cibleJoueur = etat.cibleJoueur;
     if (typeVue == TypeVue::Principale) {
-        positionVue = regles::pointOeil(positionJoueur);
-        cibleVue = cibleJoueur;
+        positionVue = etat.camera.oeil;
+        cibleVue = etat.camera.cible;
     }
-    derniereCamera = cameraVue(positionVue, cibleVue, width(), height());
+    derniereCamera = etat.camera;
     cameraNotee = true;
     const CameraVue &c = derniereCamera;
     gluLookAt(c.oeil.x, c.oeil.y, c.oeil.z, c.cible.x, c.cible.y, c.cible.z, c.haut.x, c.haut.y, c.haut.z);
@@ -443,7 +451,7 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
     const Objet *projectile = nbObjets > regles::indiceProjectile ? objets[regles::indiceProjectile] : nullptr;
     dessinerLumieres(etat.compteurImages, projectile, listes);
     dessinerRepere();
-    dessinerSol(tailleTerrainX, tailleTerrainY, textureFloor, positionVue, listes);
+    dessinerSol(tailleTerrainX, tailleTerrainY, textureFloor, etat.blocsSol, listes);
     dessinerObjets(etat);
     if (modeEdition)
         dessinerBoitesEdition(objets.data(), nbObjets, typeVue == TypeVue::Minicarte ? joueur : nullptr, selection, positionVue,
@@ -513,10 +521,10 @@ void OpenGLWidget::dessinerObjets(const EtatDessin &etat)
     // The hit objects after the others, leaving the depth buffer alone.
     const std::vector<ObjetDessine> &liste = etat.liste.objets;
     for (int i = 0; i < etat.liste.nbOpaques; ++i)
-        dessinerObjetListe(liste[std::size_t(i)]);
+        dessinerObjetListe(etat.liste, liste[std::size_t(i)]);
     glDepthMask(GL_FALSE);
     for (std::size_t i = std::size_t(etat.liste.nbOpaques); i < liste.size(); ++i)
-        dessinerObjetListe(liste[i]);
+        dessinerObjetListe(etat.liste, liste[i]);
     glDepthMask(GL_TRUE);
 }
 
@@ -530,7 +538,7 @@ void OpenGLWidget::dessinerMarqueurJoueur(const EtatDessin &etat)
     glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     if (etat.liste.avecMarqueur)
-        dessinerObjetListe(etat.liste.marqueur);
+        dessinerObjetListe(etat.liste, etat.liste.marqueur, ListeDessin::hauteurMarqueur);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glColor3ub(255, 255, 255);

@@ -61,7 +61,8 @@ public:
     // This view's own pictures (gun body, barrels, floor, whisp, inactive
     // screen) and its floor's display list, as names of its context.
     std::array<GLuint, 5> getTexturesPropres() const;
-    GLuint getListeSol() const { return listes.sol; }
+    // The display lists of the floor's blocks made so far (see dessinerSol).
+    std::vector<GLuint> getListesSol() const;
     // What this view's context made of an object: its texture's name, the
     // name of the vertex buffer it draws from (0 before its first draw, or
     // when it draws from memory) and its array of triangles (null before
@@ -74,8 +75,13 @@ public:
     // All its texture names: its picture's, then its materials' (see
     // Objet::getImageGL); empty when it has none in this context.
     std::vector<GLuint> texturesDe(const Objet &o) const { return texturesObjets.value(o.getNumero()); }
-    GLuint tamponDe(const Objet &o) const { return cache ? cache->nomTampon(o) : 0; }
-    const SommetsDessin *sommetsDe(const Objet &o) const { return cache ? cache->sommetsDe(o) : nullptr; }
+    GLuint tamponDe(const Objet &o, int niveau = 0) const { return cache ? cache->nomTampon(o, niveau) : 0; }
+    const SommetsDessin *sommetsDe(const Objet &o, int niveau = 0) const
+    {
+        return cache ? cache->sommetsDe(o, niveau) : nullptr;
+    }
+    // What the view's last frame drew of the world's objects.
+    const ListeDessin &getListeDessin() const { return derniereImage.liste; }
     // Draws one object as it stands into this view's context, made current
     // (the camera transform as the caller left it).
     void dessinerObjet(const Objet &o);
@@ -195,7 +201,7 @@ private:
     // objects.
     void envoyerTextureObjet(const Objet *o);
     void synchroniserTextures();
-    void suivreObjets(bool memeSol);
+    void suivreObjets();
     void changerMonde(Personnage *joueur, int tailleTerrainX, int tailleTerrainY, Objet **objets, int nbObjets,
                       const Monde *monde);
     // What a frame for the screen moves on once it is drawn: light 0 turns
@@ -210,13 +216,18 @@ private:
     {
         bool valide = false;
         int compteurImages = 0;
+        // Where the player stood and looked, and the camera.
+        Vecteur positionJoueur;
+        Vecteur cibleJoueur;
+        CameraVue camera;
         ListeDessin liste;
+        std::vector<BlocSol> blocsSol;
     };
     // Notes the state as it stands over 'etat', keeping its room.
     void noterEtatDessin(EtatDessin &etat) const;
     void dessinerImage(const EtatDessin &etat);
     // Draws an object of the frame's list.
-    void dessinerObjetListe(const ObjetDessine &dessin);
+    void dessinerObjetListe(const ListeDessin &liste, const ObjetDessine &dessin, double leve = 0.0);
 
     bool vueActive = true;
     TypeVue typeVue;

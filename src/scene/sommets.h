@@ -9,6 +9,7 @@
 // face, and from the arrays) go through parcourirTriangles, so they send the
 // same numbers. No OpenGL: the views upload them.
 
+#include "elagage.h"
 #include "facesdessinees.h"
 #include "objet.h"
 
@@ -18,9 +19,10 @@
 #include <memory>
 #include <vector>
 
-// Texture coordinates of those corners when the picture is repeated over the
-// face, in units of (repeatTextX, repeatTextY).
-inline constexpr int repetitionTriangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
+// Texture coordinates of a face's corners when the picture is repeated over
+// the face, in units of (repeatTextX, repeatTextY): corner k of the face, and
+// so corner coinsTriangles[t][k] of its triangle t.
+inline constexpr int repetitionCoins[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
 // One corner as a vertex buffer holds it (GL_T2F_N3F_V3F): texture coordinates,
 // the face's normal, position.
@@ -61,8 +63,8 @@ void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Tria
                     v.s = coords[i][c][0];
                     v.t = coords[i][c][1];
                 } else {
-                    v.s = static_cast<float>(repetitionTriangles[t][k][0] * rx);
-                    v.t = static_cast<float>(repetitionTriangles[t][k][1] * ry);
+                    v.s = static_cast<float>(repetitionCoins[c][0] * rx);
+                    v.t = static_cast<float>(repetitionCoins[c][1] * ry);
                 }
                 v.nx = normale[0];
                 v.ny = normale[1];
@@ -139,6 +141,60 @@ inline std::vector<PlageFaces> plagesParMateriau(const Objet &o)
     return plages;
 }
 
+// Calls triangle(const SommetGL (&)[3]) for every triangle of the simplified
+// version niveau (from 1: MeshLu::niveaux[niveau - 1]) from its triangle
+// debut to fin, as parcourirTriangles would draw its corners: each corner
+// with its face's position and texture coordinates, the triangle with the
+// normal of the face of its first corner. A triangle naming a corner the
+// object cannot draw is left out.
+template <typename Triangle>
+void parcourirTrianglesNiveau(const Objet &o, int niveau, std::size_t debut, std::size_t fin, Triangle triangle)
+{
+    const std::shared_ptr<const MeshLu> &lu = o.getMeshLu();
+    if (!lu || niveau < 1 || static_cast<std::size_t>(niveau) > lu->niveaux.size())
+        return;
+    const std::vector<std::uint32_t> &coinsNiveau = lu->niveaux[static_cast<std::size_t>(niveau - 1)].coins;
+    const std::size_t n = std::min(fin, coinsNiveau.size() / 3);
+    const std::size_t nbFaces = nbFacesDessinees(o);
+    const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
+    const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
+    const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
+    const std::vector<NormaleFace> &normales = o.getNormalesFaces();
+    const bool uv = o.getIsTextureUVmap();
+    const double rx = o.getRepeatTextX();
+    const double ry = o.getRepeatTextY();
+
+    SommetGL tri[3];
+    for (std::size_t i = debut; i < n; ++i) {
+        bool dessinable = true;
+        for (int k = 0; k < 3 && dessinable; ++k) {
+            const std::size_t coin = coinsNiveau[3 * i + std::size_t(k)];
+            const std::size_t face = coin / 4;
+            const int c = static_cast<int>(coin % 4);
+            dessinable = face < nbFaces && c < nbCoinsDessines(nbCoinsFaces[face]);
+            if (!dessinable)
+                break;
+            SommetGL &v = tri[k];
+            if (uv) {
+                v.s = coords[face][c][0];
+                v.t = coords[face][c][1];
+            } else {
+                v.s = static_cast<float>(repetitionCoins[c][0] * rx);
+                v.t = static_cast<float>(repetitionCoins[c][1] * ry);
+            }
+            const NormaleFace &normale = normales[coinsNiveau[3 * i] / 4];
+            v.nx = normale[0];
+            v.ny = normale[1];
+            v.nz = normale[2];
+            v.x = sommets[face][c][0];
+            v.y = sommets[face][c][1];
+            v.z = sommets[face][c][2];
+        }
+        if (dessinable)
+            triangle(tri);
+    }
+}
+
 // The triangles of one reading of a mesh, drawn one way (see cleSommets):
 // their vertices, and three indices into them a triangle, in the order the
 // faces give them. A corner equal, bit for bit, to a corner of the triangle
@@ -166,11 +222,35 @@ struct SommetsDessin
         int nb;
     };
     std::vector<Groupe> groupes;
+    // A heavy mesh (more than trianglesAmasMin triangles) is drawn in
+    // pieces: its triangles (each material's apart) cut, in the order they
+    // are drawn, into runs of trianglesParAmas, each with its box, so that a
+    // view draws only the pieces it can see. The order is kept, so a mesh
+    // drawn whole is drawn exactly as before (a hit object's translucent
+    // triangles add up in that order); the faces a modelling tool writes
+    // one after the other lie side by side, which keeps the boxes small.
+    // The pieces then take the place of the groups, material by material
+    // in the groups' order. Empty for a lighter mesh.
+    struct Amas
+    {
+        int materiau;
+        int premier;
+        int nb;
+        BoiteAlignee boite;
+    };
+    std::vector<Amas> amas;
+    // The corner the faces sent one by one end on: its normal and texture
+    // coordinates are left current after the drawing.
+    SommetGL dernier{};
 };
 
-// Makes the arrays of the object's triangles; null when they cannot be made
-// (too many corners for a GL count, or no memory): the faces are then sent
-// one by one.
-std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o);
+inline constexpr int trianglesParAmas = 16384;
+inline constexpr int trianglesAmasMin = 4 * trianglesParAmas;
+
+// Makes the arrays of the object's triangles, of the mesh itself (niveau 0)
+// or of its simplified version 'niveau'; null when they cannot be made (too
+// many corners for a GL count, or no memory): the faces of the mesh are then
+// sent one by one.
+std::shared_ptr<const SommetsDessin> creerSommets(const Objet &o, int niveau = 0);
 
 #endif

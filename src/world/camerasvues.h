@@ -66,6 +66,10 @@ using Matrice4 = std::array<double, 16>;
 // eye on the target, up along the line of sight).
 Matrice4 matriceProjection(const CameraVue &camera);
 Matrice4 matriceRegard(const CameraVue &camera);
+// Projection times look-at: world to clip coordinates. False when the
+// camera makes no picture (see above); the matrix is then that product of
+// identities.
+bool matriceVue(const CameraVue &camera, Matrice4 &vue);
 // a * b, column-major.
 Matrice4 produit(const Matrice4 &a, const Matrice4 &b);
 // The point m * (v, 1) before the division by w, and its w.

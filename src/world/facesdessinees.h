@@ -30,4 +30,11 @@ inline int nbTrianglesFace(int nbCoins)
 }
 inline constexpr const int (&coinsTriangles)[2][3] = triangulation::coins;
 
+// The corners of a face that its triangles use: all of them, or none for a
+// face that is not drawn.
+inline int nbCoinsDessines(int nbCoins)
+{
+    return nbTrianglesFace(nbCoins) > 0 ? nbCoins : 0;
+}
+
 #endif

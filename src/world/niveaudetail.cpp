@@ -3,11 +3,18 @@
 
 #include "regles.h"
 
+#include <algorithm>
 #include <cmath>
 
-EchelleVue EchelleVue::enPerspective(int hauteur, double champVertical)
+EchelleVue EchelleVue::enPerspective(double hauteur, double champVertical)
 {
     return EchelleVue{true, hauteur / (2.0 * std::tan(champVertical * regles::pi / 360.0))};
+}
+
+EchelleVue EchelleVue::pourCamera(const CameraVue &camera)
+{
+    const double hauteur = std::max(double(camera.hauteur), camera.rapport > 0.0 ? camera.largeur / camera.rapport : 0.0);
+    return enPerspective(hauteur, camera.champVertical);
 }
 
 EchelleVue EchelleVue::orthographique(int hauteur, double hauteurVue)

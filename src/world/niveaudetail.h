@@ -5,6 +5,7 @@
 // made when the mesh is read): the coarsest whose error, seen from the eye,
 // covers less than one pixel. Pure geometry, no OpenGL.
 
+#include "camerasvues.h"
 #include "meshlu.h"
 
 #include <vector>
@@ -19,7 +20,10 @@ struct EchelleVue
 
     // gluPerspective(champVertical, ...) on a viewport hauteur pixels high:
     // hauteur / (2 tan(champVertical / 2)) (champVertical in degrees).
-    static EchelleVue enPerspective(int hauteur, double champVertical);
+    static EchelleVue enPerspective(double hauteur, double champVertical);
+    // A view's camera: the larger of its two scales (the picture is 4:3
+    // whatever the viewport's shape, so a wide viewport stretches it).
+    static EchelleVue pourCamera(const CameraVue &camera);
     // An orthographic view showing hauteurVue units over hauteur pixels.
     static EchelleVue orthographique(int hauteur, double hauteurVue);
 };

@@ -51,10 +51,6 @@ inline bool rayonValide(const Rayon &r)
     return fini(d3(r.origine)) && fini(d) && longueur(d) > 0.0;
 }
 
-// The corners a face of nbCoins corners is drawn with (facesdessinees.h):
-// 3 or 4, none else.
-inline int nbCoinsDessines(int nbCoins) { return nbTrianglesFace(nbCoins) > 0 ? nbCoins : 0; }
-
 inline Vecteur coin(const CoinsFace &coins, int c) { return Vecteur(coins[c][0], coins[c][1], coins[c][2]); }
 
 // Whether the object is drawn: visible, its mesh and its picture loaded.

@@ -101,6 +101,9 @@ std::unique_ptr<MainWindow> TestDessinTampons::dessiner(bool direct, bool tampon
 {
     reglagesDessin::setDirect(direct);
     reglagesDessin::setTamponsForces(tampons);
+    // The same faces both ways: the meshes themselves, never a simplified
+    // version (the faces sent one by one are always the mesh's).
+    reglagesDessin::setNiveaux(false);
     auto fenetre = std::make_unique<MainWindow>();
     if (!fenetre->partieChargee())
         return nullptr;
@@ -200,10 +203,19 @@ void TestDessinTampons::memesImages()
     const QVector<unsigned int> minicarte = tamponsDeLaVue(*fenetre, fenetre->getMinicarte());
     QVERIFY(QOpenGLContext::areSharing(contextePrincipal, QOpenGLContext::currentContext()));
     QCOMPARE(minicarte, principale);
+    // Drawn: listed by a view, for its camera can see it (the views share
+    // their arrays and buffers).
+    const auto dansLaVue = [&fenetre](const Objet *o) {
+        for (OpenGLWidget *vue : {fenetre->getVuePrincipale(), fenetre->getMinicarte()})
+            for (const ObjetDessine &d : vue->getListeDessin().objets)
+                if (d.objet == o && !d.casse)
+                    return true;
+        return false;
+    };
     int dessines = 0;
     for (int i = 0; i < fenetre->getNbObjets(); ++i) {
         const Objet *o = fenetre->getObjet(i);
-        const bool dessine = o->getIsVisible() && o->getMeshCharge() && o->getTextureChargee();
+        const bool dessine = dansLaVue(o);
         QCOMPARE(fenetre->getVuePrincipale()->sommetsDe(*o) != nullptr, dessine);
         QCOMPARE(principale[i] != 0, dessine && tampons);
         dessines += dessine ? 1 : 0;

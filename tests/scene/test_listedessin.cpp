@@ -39,6 +39,10 @@ std::unique_ptr<Objet> objet(const QString &nom, bool visible, bool touche, bool
     return o;
 }
 
+// A camera that makes no picture (its eye on its target): nothing is left
+// out for its place, the rules alone decide.
+const CameraVue sansCamera;
+
 // The names of the listed objects, '|' between the passes.
 QString noms(const ListeDessin &liste)
 {
@@ -98,7 +102,7 @@ void TestListeDessin::regles()
     }
     for (const TypeVue type : {TypeVue::Principale, TypeVue::Minicarte}) {
         ListeDessin l;
-        listerDessins(type, liste.data(), int(liste.size()), nullptr, l);
+        listerDessins(type, sansCamera, liste.data(), int(liste.size()), nullptr, l);
         QCOMPARE(noms(l), attendu);
         QVERIFY(!l.avecMarqueur);
     }
@@ -112,7 +116,7 @@ void TestListeDessin::placeEtPlacement()
     const auto b = objet(QStringLiteral("b"), true, false, false);
     const Objet *liste[] = {nullptr, a.get(), b.get()};
     ListeDessin l;
-    listerDessins(TypeVue::Principale, liste, 3, nullptr, l);
+    listerDessins(TypeVue::Principale, sansCamera, liste, 3, nullptr, l);
     QCOMPARE(int(l.objets.size()), 2);
     QCOMPARE(l.objets[0].place, 2);
     QCOMPARE(l.objets[1].place, 1);
@@ -146,7 +150,7 @@ void TestListeDessin::marqueur()
     const auto joueur = objet(QStringLiteral("joueur"), visible, false, casse);
     const Objet *liste[] = {o.get()};
     ListeDessin l;
-    listerDessins(type, liste, 1, joueur.get(), l);
+    listerDessins(type, sansCamera, liste, 1, joueur.get(), l);
     QCOMPARE(l.avecMarqueur, avecMarqueur);
     QCOMPARE(noms(l), QStringLiteral("o |"));
     if (avecMarqueur) {
@@ -154,7 +158,7 @@ void TestListeDessin::marqueur()
         QCOMPARE(l.marqueur.place, 1);
         QCOMPARE(l.marqueur.casse, casse);
     }
-    listerDessins(type, liste, 1, nullptr, l);
+    listerDessins(type, sansCamera, liste, 1, nullptr, l);
     QVERIFY(!l.avecMarqueur);
 }
 
@@ -169,10 +173,10 @@ void TestListeDessin::listeRefaiteSansAllouer()
         liste.push_back(tenus.back().get());
     }
     ListeDessin l;
-    listerDessins(TypeVue::Minicarte, liste.data(), int(liste.size()), nullptr, l);
+    listerDessins(TypeVue::Minicarte, sansCamera, liste.data(), int(liste.size()), nullptr, l);
     const ObjetDessine *memoire = l.objets.data();
     const QString avant = noms(l);
-    listerDessins(TypeVue::Minicarte, liste.data(), int(liste.size()), nullptr, l);
+    listerDessins(TypeVue::Minicarte, sansCamera, liste.data(), int(liste.size()), nullptr, l);
     QCOMPARE(l.objets.data(), memoire);
     QCOMPARE(noms(l), avant);
 }

@@ -177,7 +177,8 @@ NomsGL nomsDuMonde(const FenetreTest &f, OpenGLWidget *vue)
     vue->makeCurrent();
     for (GLuint t : vue->getTexturesPropres())
         noms.textures << t;
-    noms.listes << vue->getListeSol();
+    for (GLuint l : vue->getListesSol())
+        noms.listes << l;
     QVector<Objet *> objets;
     for (int i = 0; i < f->getNbObjets(); ++i)
         objets << f->getObjet(i);
@@ -580,10 +581,15 @@ void TestRechargement::rienARelirePourUnAutreFichier()
 
 void TestRechargement::centRechargementsSansFuite()
 {
-    // The objects draw from vertex buffers, as on a hardware renderer, so
+    // The objects draw from vertex buffers, as on a hardware renderer, and
+    // every one is drawn in both views (none left out for its place), so
     // that their names can be followed too.
     reglagesDessin::setTamponsForces(true);
-    const auto remettre = qScopeGuard([] { reglagesDessin::setTamponsForces(false); });
+    reglagesDessin::setElagage(false);
+    const auto remettre = qScopeGuard([] {
+        reglagesDessin::setTamponsForces(false);
+        reglagesDessin::setElagage(true);
+    });
     FenetreTest f;
     f->arretPartie();
     OpenGLWidget *vues[] = {f->getVuePrincipale(), f->getMinicarte()};
