@@ -2,7 +2,7 @@
 // the first frame of each view, then for a reload of the same world.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24"
-//       bench_demarrage [--runs N] [--mesh F [--sans-uv]] [--monde exemple|stress|gros] [--direct]
+//       bench_demarrage [--runs N] [--mesh F [--sans-uv]] [--monde exemple|stress|gros|ville] [--direct]
 //
 // Starts itself N times (default 5) for each world, each start in a fresh
 // process, and prints the medians:
@@ -11,7 +11,9 @@
 //            benchmarks' build folder, written first when it has no map);
 //   gros     a world whose player and one object use mesh F (default: the
 //            2,000,000-face v/vt/vn mesh of bench_mesh, written first when
-//            missing), with texture coordinates unless --sans-uv.
+//            missing), with texture coordinates unless --sans-uv;
+//   ville    the 5,000-object town of bench_tick (monde_ville in the
+//            benchmarks' build folder, written first when it has no map).
 // --monde measures one world only; --direct draws the objects vertex by
 // vertex instead of the way the program draws them (compiled once: vertex
 // arrays; display lists in earlier builds), where the objects have both ways.
@@ -422,11 +424,12 @@ int main(int argc, char **argv)
             argumentsBons = false;
     }
     if (!seulMonde.isEmpty() && seulMonde != QLatin1String("exemple") &&
-        seulMonde != QLatin1String("stress") && seulMonde != QLatin1String("gros"))
+        seulMonde != QLatin1String("stress") && seulMonde != QLatin1String("gros") &&
+        seulMonde != QLatin1String("ville"))
         argumentsBons = false;
     if (!argumentsBons) {
         std::fprintf(stderr, "usage: bench_demarrage [--runs N] [--mesh F [--sans-uv]] "
-                             "[--monde exemple|stress|gros] [--direct]\n");
+                             "[--monde exemple|stress|gros|ville] [--direct]\n");
         return 2;
     }
     if (!dossierUn.isEmpty()) {
@@ -467,6 +470,15 @@ int main(int argc, char **argv)
             return 1;
         }
         mondes.push_back({"gros", dossierGros});
+    }
+    if (mesure("ville")) {
+        const QString dossierVille = QStringLiteral(VORLANE_BENCH_DIR "/monde_ville");
+        if (!QFileInfo::exists(dossierVille + QStringLiteral("/listeObjetsMap.txt")) &&
+            !mondestress::creerVille(dossierVille)) {
+            std::fprintf(stderr, "cannot write the town in %s\n", qPrintable(dossierVille));
+            return 1;
+        }
+        mondes.push_back({"ville", dossierVille});
     }
 
     const bool deuxFacons = setDessinDirect(false);
