@@ -34,6 +34,42 @@ struct SommetGL
 };
 static_assert(sizeof(SommetGL) == 8 * sizeof(float), "sommets serrés dans le tampon");
 
+// The corners of an object's faces as the drawing sends them.
+struct CoinsObjet
+{
+    explicit CoinsObjet(const Objet &o)
+        : sommets(o.getSommetsFaces()), coords(o.getCoordTextureFaces()), normales(o.getNormalesFaces()),
+          uv(o.getIsTextureUVmap()), rx(o.getRepeatTextX()), ry(o.getRepeatTextY())
+    {
+    }
+
+    // Corner c of face 'face', with the normal given: the face's texture
+    // coordinates with a UV map, the picture repeated otherwise.
+    void remplir(SommetGL &v, std::size_t face, int c, const NormaleFace &normale) const
+    {
+        if (uv) {
+            v.s = coords[face][c][0];
+            v.t = coords[face][c][1];
+        } else {
+            v.s = static_cast<float>(repetitionCoins[c][0] * rx);
+            v.t = static_cast<float>(repetitionCoins[c][1] * ry);
+        }
+        v.nx = normale[0];
+        v.ny = normale[1];
+        v.nz = normale[2];
+        v.x = sommets[face][c][0];
+        v.y = sommets[face][c][1];
+        v.z = sommets[face][c][2];
+    }
+
+    const std::vector<CoinsFace> &sommets;
+    const std::vector<CoordsFace> &coords;
+    const std::vector<NormaleFace> &normales;
+    const bool uv;
+    const double rx;
+    const double ry;
+};
+
 // Calls triangle(const SommetGL (&)[3]) for every triangle of the faces
 // [debut, fin) of the object (no further than the faces that can be drawn),
 // in the order they are drawn. Both ways of drawing go through here, so
@@ -43,36 +79,13 @@ void parcourirTriangles(const Objet &o, std::size_t debut, std::size_t fin, Tria
 {
     const std::size_t n = std::min(fin, nbFacesDessinees(o));
     const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
-    const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
-    const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
-    const std::vector<NormaleFace> &normales = o.getNormalesFaces();
-    const bool uv = o.getIsTextureUVmap();
-    const double rx = o.getRepeatTextX();
-    const double ry = o.getRepeatTextY();
-
+    const CoinsObjet coins(o);
     SommetGL tri[3];
     for (std::size_t i = debut; i < n; ++i) {
         const int nbTriangles = nbTrianglesFace(nbCoinsFaces[i]);
-        const CoinsFace &coins = sommets[i];
-        const NormaleFace &normale = normales[i];
         for (int t = 0; t < nbTriangles; ++t) {
-            for (int k = 0; k < 3; ++k) {
-                const int c = coinsTriangles[t][k];
-                SommetGL &v = tri[k];
-                if (uv) {
-                    v.s = coords[i][c][0];
-                    v.t = coords[i][c][1];
-                } else {
-                    v.s = static_cast<float>(repetitionCoins[c][0] * rx);
-                    v.t = static_cast<float>(repetitionCoins[c][1] * ry);
-                }
-                v.nx = normale[0];
-                v.ny = normale[1];
-                v.nz = normale[2];
-                v.x = coins[c][0];
-                v.y = coins[c][1];
-                v.z = coins[c][2];
-            }
+            for (int k = 0; k < 3; ++k)
+                coins.remplir(tri[k], i, coinsTriangles[t][k], coins.normales[i]);
             triangle(tri);
         }
     }
@@ -157,13 +170,7 @@ void parcourirTrianglesNiveau(const Objet &o, int niveau, std::size_t debut, std
     const std::size_t n = std::min(fin, coinsNiveau.size() / 3);
     const std::size_t nbFaces = nbFacesDessinees(o);
     const std::vector<int> &nbCoinsFaces = o.getNbSommetsFace();
-    const std::vector<CoinsFace> &sommets = o.getSommetsFaces();
-    const std::vector<CoordsFace> &coords = o.getCoordTextureFaces();
-    const std::vector<NormaleFace> &normales = o.getNormalesFaces();
-    const bool uv = o.getIsTextureUVmap();
-    const double rx = o.getRepeatTextX();
-    const double ry = o.getRepeatTextY();
-
+    const CoinsObjet coins(o);
     SommetGL tri[3];
     for (std::size_t i = debut; i < n; ++i) {
         bool dessinable = true;
@@ -172,23 +179,8 @@ void parcourirTrianglesNiveau(const Objet &o, int niveau, std::size_t debut, std
             const std::size_t face = coin / 4;
             const int c = static_cast<int>(coin % 4);
             dessinable = face < nbFaces && c < nbCoinsDessines(nbCoinsFaces[face]);
-            if (!dessinable)
-                break;
-            SommetGL &v = tri[k];
-            if (uv) {
-                v.s = coords[face][c][0];
-                v.t = coords[face][c][1];
-            } else {
-                v.s = static_cast<float>(repetitionCoins[c][0] * rx);
-                v.t = static_cast<float>(repetitionCoins[c][1] * ry);
-            }
-            const NormaleFace &normale = normales[coinsNiveau[3 * i] / 4];
-            v.nx = normale[0];
-            v.ny = normale[1];
-            v.nz = normale[2];
-            v.x = sommets[face][c][0];
-            v.y = sommets[face][c][1];
-            v.z = sommets[face][c][2];
+            if (dessinable)
+                coins.remplir(tri[k], face, c, coins.normales[coinsNiveau[3 * i] / 4]);
         }
         if (dessinable)
             triangle(tri);
