@@ -144,6 +144,7 @@ void LecteurCarte::finJoueur()
 
 void LecteurCarte::terminer()
 {
+    lectures.finCarte();
     if (!tailleXLue) {
         carte.monde.tailleTerrainX = Carte::tailleTerrainParDefaut;
         journal() << "+ Taille du terrain en X (tailleTerrainX) absente de la carte, valeur par defaut :"

@@ -134,24 +134,32 @@ void chargerMateriaux(Objet &objet)
         journal() << "+ Chargement texture objet " << nom << " : OK";
 }
 
-// Reads the object's picture and gives it to it; logs the outcome.
-void chargerTexture(Objet &objet)
+// The picture of an object's texture, read alone.
+ImageLue lireTextureSeule(const QString &fichier)
+{
+    return lireImage(fichier, "PNG");
+}
+
+// Reads the object's picture through 'lire' and gives it to it; logs the
+// outcome.
+template <typename LireTexture> void chargerTexture(Objet &objet, LireTexture lire)
 {
     if (estBibliothequeMateriaux(objet.getFichierTexture())) {
         chargerMateriaux(objet);
         return;
     }
     ChronoChargement chrono(tempsChargement().lectureImages);
-    const ImageLue lue = lireImage(objet.getFichierTexture(), "PNG");
-    objet.poserTexture(lue.image, lue.stable, lue.ouvert && lue.avant.recent(), lue.raison);
+    const ImageLue &lue = lire(objet.getFichierTexture());
+    objet.poserTexture(lue.image, lue.stable, lue.ouvert && lue.avant.recent(), lue.raison, lue.imageGL);
     if (!lue.image.isNull())
         journal() << "+ Chargement texture objet " << objet.getNomObjet() << " : OK";
     else
         journal() << "----->ERREUR 02 ; Chargement texture " << objet.getNomObjet() << " = FAILED";
 }
 
-// Reads the object's mesh through 'lire' and its picture.
-template <typename Lire> void chargerAvec(Objet &objet, Lire lire)
+// Reads the object's mesh through 'lire' and its picture through
+// 'lireTexture'.
+template <typename Lire, typename LireTexture> void chargerAvec(Objet &objet, Lire lire, LireTexture lireTexture)
 {
     quint64 numero = 0;
     std::shared_ptr<const MeshLu> lu;
@@ -161,7 +169,7 @@ template <typename Lire> void chargerAvec(Objet &objet, Lire lire)
     }
     objet.poserMesh(lu, numero);
     journaliserMesh(objet, *lu);
-    chargerTexture(objet);
+    chargerTexture(objet, lireTexture);
 }
 
 } // namespace
@@ -170,16 +178,44 @@ void Lectures::nouvelleCarte()
 {
     dansUneCarte = true;
     lecturesDeLaCarte.clear();
+    texturesDeLaCarte.clear();
+    imagesPartagees = true;
+}
+
+void Lectures::finCarte()
+{
+    texturesDeLaCarte.clear();
+    imagesPartagees = false;
 }
 
 void Lectures::charger(Objet &objet)
 {
-    chargerAvec(objet, [this](const QString &f, bool uv, quint64 *n) { return lireMesh(f, uv, n); });
+    chargerAvec(
+        objet, [this](const QString &f, bool uv, quint64 *n) { return lireMesh(f, uv, n); },
+        [this](const QString &f) -> const ImageLue & { return lireTexture(f); });
 }
 
 void chargerFichiers(Objet &objet)
 {
-    chargerAvec(objet, lireSeul);
+    chargerAvec(objet, lireSeul, lireTextureSeule);
+}
+
+const ImageLue &Lectures::lireTexture(const QString &fichier)
+{
+    // Outside a map read, or a name that is no file, the picture is read
+    // for the object alone; during one, once.
+    const QString cle = fichier.isEmpty() ? QString() : QFileInfo(fichier).absoluteFilePath();
+    if (!imagesPartagees || cle.isEmpty()) {
+        imageSeule = lireTextureSeule(fichier);
+        return imageSeule;
+    }
+    const auto trouvee = texturesDeLaCarte.constFind(cle);
+    if (trouvee != texturesDeLaCarte.constEnd())
+        return *trouvee;
+    ImageLue lue = lireTextureSeule(fichier);
+    if (!lue.image.isNull())
+        lue.imageGL = imageAuFormatGL(lue.image);
+    return *texturesDeLaCarte.insert(cle, lue);
 }
 
 std::shared_ptr<const MeshLu> Lectures::lireMesh(const QString &fichier, bool isTextureUVmap, quint64 *numero)

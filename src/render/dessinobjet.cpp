@@ -223,10 +223,6 @@ void dessinerSommets(const Objet &o, const SommetsDessin &sommets, QOpenGLFuncti
 
 } // namespace
 
-namespace {
-
-// Uploads a picture in GL byte order into the current context; returns the
-// texture's name.
 GLuint creerTextureImage(const QImage &image, bool mipmap)
 {
     GLuint nom = 0;
@@ -246,8 +242,6 @@ GLuint creerTextureImage(const QImage &image, bool mipmap)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return nom;
 }
-
-} // namespace
 
 unsigned int creerTextureObjet(const Objet &o, bool mipmap)
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Objet;
+class QImage;
 class QOpenGLContextGroup;
 class QOpenGLFunctions;
 struct SommetsDessin;
@@ -121,6 +122,10 @@ void setNiveaux(bool valeur);
 bool niveaux();
 } // namespace reglagesDessin
 
+// Uploads a picture in GL byte order (see imageAuFormatGL) into the current
+// GL context; returns the texture's name (a texture without a picture for
+// a null one).
+unsigned int creerTextureImage(const QImage &image, bool mipmap);
 // Uploads the object's picture into the current GL context; returns the
 // texture's name (0 when the object has no picture: nothing is made).
 unsigned int creerTextureObjet(const Objet &o, bool mipmap);

@@ -147,15 +147,41 @@ void OpenGLWidget::chargerTextures()
     envoyerTextureObjet(joueur);
 }
 
+// Each of the object's pictures (see Objet::getImageGL) takes the texture
+// made for it already, or a new one.
 void OpenGLWidget::envoyerTextureObjet(const Objet *o)
 {
-    if (!o)
+    if (!o || !o->getTextureChargee())
         return;
-    std::vector<GLuint> textures = creerTexturesObjet(*o, true);
-    if (!textures.empty()) {
-        texturesObjets.insert(o->getNumero(), std::move(textures));
-        imagesTextures.insert(o->getNumero(), o->getImageTextureGL().cacheKey());
+    lacherTexturesObjet(o->getNumero());
+    ChronoChargement chrono(tempsChargement().envoiImages);
+    std::vector<GLuint> noms;
+    std::vector<qint64> cles;
+    for (int i = 0; i < o->getNbImagesGL(); ++i) {
+        const QImage &image = o->getImageGL(i);
+        TexturePartagee &texture = texturesImages[image.cacheKey()];
+        if (texture.utilisateurs++ == 0)
+            texture.nom = creerTextureImage(image, true);
+        noms.push_back(texture.nom);
+        cles.push_back(image.cacheKey());
     }
+    texturesObjets.insert(o->getNumero(), std::move(noms));
+    clesTexturesObjets.insert(o->getNumero(), std::move(cles));
+    imagesTextures.insert(o->getNumero(), o->getImageTextureGL().cacheKey());
+}
+
+void OpenGLWidget::lacherTexturesObjet(quint64 numero)
+{
+    for (qint64 cle : clesTexturesObjets.value(numero)) {
+        const auto texture = texturesImages.find(cle);
+        if (texture == texturesImages.end() || --texture->utilisateurs > 0)
+            continue;
+        glDeleteTextures(1, &texture->nom);
+        texturesImages.erase(texture);
+    }
+    clesTexturesObjets.remove(numero);
+    texturesObjets.remove(numero);
+    imagesTextures.remove(numero);
 }
 
 // 1. A texture goes when no object of the view has its number any more, or
@@ -171,16 +197,14 @@ void OpenGLWidget::synchroniserTextures()
     if (joueur)
         presents.insert(joueur->getNumero(), joueur);
     // 1.
-    for (auto it = texturesObjets.begin(); it != texturesObjets.end();) {
+    std::vector<quint64> partants;
+    for (auto it = texturesObjets.cbegin(); it != texturesObjets.cend(); ++it) {
         const Objet *o = presents.value(it.key(), nullptr);
-        if (o && o->getTextureChargee() && o->getImageTextureGL().cacheKey() == imagesTextures.value(it.key())) {
-            ++it;
-            continue;
-        }
-        glDeleteTextures(GLsizei(it->size()), it->data());
-        imagesTextures.remove(it.key());
-        it = texturesObjets.erase(it);
+        if (!(o && o->getTextureChargee() && o->getImageTextureGL().cacheKey() == imagesTextures.value(it.key())))
+            partants.push_back(it.key());
     }
+    for (quint64 numero : partants)
+        lacherTexturesObjet(numero);
     // 2.
     for (const Objet *o : std::as_const(presents))
         if (!texturesObjets.contains(o->getNumero()))
@@ -194,8 +218,10 @@ void OpenGLWidget::libererMonde()
     if (!contexteInitialise)
         return;
     makeCurrent();
-    for (const std::vector<GLuint> &textures : std::as_const(texturesObjets))
-        glDeleteTextures(GLsizei(textures.size()), textures.data());
+    for (const TexturePartagee &texture : std::as_const(texturesImages))
+        glDeleteTextures(1, &texture.nom);
+    texturesImages.clear();
+    clesTexturesObjets.clear();
     texturesObjets.clear();
     imagesTextures.clear();
 

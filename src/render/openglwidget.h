@@ -263,8 +263,22 @@ private:
     // object number.
     std::shared_ptr<CacheGL> cache;
     QHash<quint64, std::vector<GLuint>> texturesObjets;
-    // The key of the picture each texture was made from (QImage::cacheKey).
+    // The key of the picture each object's first texture was made from
+    // (QImage::cacheKey).
     QHash<quint64, qint64> imagesTextures;
+    // The textures of the objects' pictures, one a picture (by its cache
+    // key: objects of a map that name the same file share its picture),
+    // and how many objects use each; and the keys of each object's.
+    struct TexturePartagee
+    {
+        GLuint nom = 0;
+        int utilisateurs = 0;
+    };
+    QHash<qint64, TexturePartagee> texturesImages;
+    QHash<quint64, std::vector<qint64>> clesTexturesObjets;
+    // Lets the object numbered 'numero' go of its textures; a texture no
+    // object uses any more is deleted.
+    void lacherTexturesObjet(quint64 numero);
     // The world the view was made from or given, for objetsModifies.
     const Monde *mondeDonne = nullptr;
 

@@ -217,7 +217,8 @@ void Objet::poserMesh(std::shared_ptr<const MeshLu> lu, quint64 numeroLu)
     noterPlacement();
 }
 
-void Objet::poserTexture(const QImage &image, bool stable, bool recente, const QString &raison)
+void Objet::poserTexture(const QImage &image, bool stable, bool recente, const QString &raison,
+                         const QImage &imageGL)
 {
     materiaux = nullptr;
     textureStable = stable;
@@ -225,7 +226,7 @@ void Objet::poserTexture(const QImage &image, bool stable, bool recente, const Q
     raisonTexture = image.isNull() ? raison : QString();
     textureChargee = !image.isNull();
     imageTexture = image;
-    imageTextureGL = textureChargee ? imageAuFormatGL(image) : QImage();
+    imageTextureGL = !textureChargee ? QImage() : !imageGL.isNull() ? imageGL : imageAuFormatGL(image);
 }
 
 void Objet::poserMateriaux(std::shared_ptr<const MateriauxObjet> lus)

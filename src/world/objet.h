@@ -154,7 +154,11 @@ public:
     // whether its date was within margeDatesMs of the read, and why it was
     // refused when that is more than "not a picture that can be read" (a
     // file or a picture too large).
-    void poserTexture(const QImage &image, bool stable, bool recente, const QString &raison = QString());
+    // imageGL, when given, is the picture already in GL byte order (see
+    // imageAuFormatGL), shared by the objects of a map that name the same
+    // file; otherwise it is made from 'image'.
+    void poserTexture(const QImage &image, bool stable, bool recente, const QString &raison = QString(),
+                      const QImage &imageGL = QImage());
     // What the loader made of fichierTexture when it names a material library.
     void poserMateriaux(std::shared_ptr<const MateriauxObjet> lus);
     // Where the object stands and what it is shaped like (its position,

@@ -1,5 +1,6 @@
 // Objects of one map read that use the same mesh file share one reading of
-// it; a map read again takes the readings still held of files that did not
+// it, and those that name the same picture share it (an object loaded
+// after the map read reads its picture again); a map read again takes the readings still held of files that did not
 // change since, and reads again the files that did.
 #include "capturejournal.h"
 #include "lecturefichier.h"
@@ -10,6 +11,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QColor>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -26,10 +29,11 @@ QByteArray triangle(char x)
 
 // An object of the given mesh, its files read through 'lectures' (or with
 // readings of its own, without).
-std::unique_ptr<Objet> objet(const QString &mesh, Lectures *lectures, bool uv = false)
+std::unique_ptr<Objet> objet(const QString &mesh, Lectures *lectures, bool uv = false,
+                             const QString &texture = QStringLiteral("absente.png"))
 {
     auto o = std::make_unique<Objet>(true, Vecteur(0, 0, 0), Vecteur(0, 0, 0), false, Vecteur(1, 1, 1), false,
-                                     QStringLiteral("o"), mesh, QStringLiteral("absente.png"), uv, 1, 1);
+                                     QStringLiteral("o"), mesh, texture, uv, 1, 1);
     if (lectures)
         lectures->charger(*o);
     else
@@ -54,6 +58,7 @@ class TestLectureCommune : public QObject
 private slots:
     void uneLectureParFichier();
     void horsDUneLectureDeCarte();
+    void uneImageParFichier();
     void relecture_data();
     void relecture();
 };
@@ -93,6 +98,43 @@ void TestLectureCommune::horsDUneLectureDeCarte()
     auto second = objet(a, nullptr);
     QVERIFY(second->getMeshLu() != premier->getMeshLu());
     QVERIFY(second->getNumeroLecture() != premier->getNumeroLecture());
+}
+
+void TestLectureCommune::uneImageParFichier()
+{
+    QTemporaryDir dossier;
+    const QString a = outils::ecrire(dossier.filePath(QStringLiteral("a.obj")), triangle('0'));
+    const auto ecrireImage = [&](const QString &nom, Qt::GlobalColor couleur) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(couleur);
+        const QString chemin = dossier.filePath(nom);
+        return image.save(chemin, "PNG") ? chemin : QString();
+    };
+    const QString rouge = ecrireImage(QStringLiteral("rouge.png"), Qt::red);
+    const QString bleu = ecrireImage(QStringLiteral("bleu.png"), Qt::blue);
+    QVERIFY(!rouge.isEmpty() && !bleu.isEmpty());
+    CaptureJournal capture;
+    Lectures lectures;
+    lectures.nouvelleCarte();
+    auto premier = objet(a, &lectures, false, rouge);
+    auto second = objet(a, &lectures, false, rouge);
+    auto autre = objet(a, &lectures, false, bleu);
+    // One picture in memory, in both forms, for the objects naming one file.
+    QCOMPARE(second->getImageTexture().cacheKey(), premier->getImageTexture().cacheKey());
+    QCOMPARE(second->getImageTextureGL().cacheKey(), premier->getImageTextureGL().cacheKey());
+    QVERIFY(autre->getImageTextureGL().cacheKey() != premier->getImageTextureGL().cacheKey());
+    QCOMPARE(QColor(second->getImageTexture().pixel(0, 0)), QColor(Qt::red));
+    QCOMPARE(capture.lignesCommencantPar(QStringLiteral("+ Chargement texture objet")).size(), 3);
+    // The map read over, the picture changed: an object loaded then (an
+    // edit) reads it as it is now; the others keep theirs.
+    lectures.finCarte();
+    QVERIFY(!ecrireImage(QStringLiteral("rouge.png"), Qt::green).isEmpty());
+    auto apres = objet(a, &lectures, false, rouge);
+    QCOMPARE(QColor(apres->getImageTexture().pixel(0, 0)), QColor(Qt::green));
+    QCOMPARE(QColor(premier->getImageTexture().pixel(0, 0)), QColor(Qt::red));
+    // Outside a map read, each object its own picture.
+    auto seul = objet(a, &lectures, false, rouge);
+    QVERIFY(seul->getImageTexture().cacheKey() != apres->getImageTexture().cacheKey());
 }
 
 void TestLectureCommune::relecture_data()

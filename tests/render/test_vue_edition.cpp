@@ -191,6 +191,7 @@ private slots:
     void glissement_data();
     void glissement();
     void objetsModifies();
+    void uneTextureParImage();
 };
 
 // The main view hides the cursor while a button is held: a failed row must
@@ -440,6 +441,34 @@ void TestVueEdition::glissement()
     QCOMPARE(ecoute.clics, QList<QPoint>{depart});
     QCOMPARE(ecoute.points.size(), 0);
     QCOMPARE(ecoute.fins, 1);
+}
+
+void TestVueEdition::uneTextureParImage()
+{
+    // Two objects given one picture (as a map read gives the objects that
+    // name one file) draw one texture; it goes with the last of them.
+    Scene s(1);
+    QVERIFY(s.montrer());
+    Objet *premier = s.ajouter(Vecteur(14, 2.5f, 0), QStringLiteral("vert.png"));
+    Objet *second = s.ajouter(Vecteur(14, 6.5f, 0), QStringLiteral("vert.png"));
+    second->poserTexture(premier->getImageTexture(), true, false, QString(), premier->getImageTextureGL());
+    s.vue->objetsModifies();
+    const GLuint texture = s.vue->textureDe(*premier);
+    QVERIFY(texture != 0);
+    QCOMPARE(s.vue->textureDe(*second), texture);
+    QVERIFY(s.vue->textureDe(*s.monde.objet(Rouge)) != texture);
+
+    const QPoint ouSecond = s.pixel(QVector3D(15, 7.5f, 2));
+    QCOMPARE(teinte(image(s.vue), ouSecond), QStringLiteral("G"));
+    s.monde.objets.erase(s.monde.objets.end() - 2);  // the first
+    s.vue->objetsModifies();
+    s.vue->makeCurrent();
+    QCOMPARE(glIsTexture(texture), GLboolean(GL_TRUE));
+    QCOMPARE(teinte(image(s.vue), ouSecond), QStringLiteral("G"));
+    s.monde.objets.pop_back();  // the second
+    s.vue->objetsModifies();
+    s.vue->makeCurrent();
+    QCOMPARE(glIsTexture(texture), GLboolean(GL_FALSE));
 }
 
 void TestVueEdition::objetsModifies()
