@@ -132,6 +132,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies come from the shared libraries the program links, each
 # with its package: libc6, Qt, GLU, meshoptimizer's libmeshoptimizer2d ...
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# And Qt's French translations, which give Qt's own buttons and dialogs
+# their French texts.
+if(VORLANE_QT EQUAL 6)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
+endif()
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_PREFIX /usr)

@@ -10,8 +10,9 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build lld
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev qtmultimedia5-dev
-  libqt5multimedia5-plugins
+  libqt5multimedia5-plugins qttranslations5-l10n
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev qt6-qpa-plugins
+  qt6-translations-l10n
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
   xvfb xauth x11-utils xdotool imagemagick desktop-file-utils
   clang libclang-rt-14-dev llvm

@@ -8,9 +8,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <QTranslator>
 #include <QtGlobal>
 #include <cstdio>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -90,9 +93,27 @@ bool entrerDansLeMonde(const QString &dossierMonde, QString &message)
     return false;
 }
 
+bool installerTraductionsQt(QCoreApplication &application)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QString dossier = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#else
+    const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    // Owned by the application, which it serves as long as it lives.
+    auto *traducteur = new QTranslator(&application);
+    if (!traducteur->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          dossier)) {
+        delete traducteur;
+        return false;
+    }
+    return application.installTranslator(traducteur);
+}
+
 int executerVorlane(QApplication &application, const QString &dossierMonde)
 {
     installerCodecs();
+    installerTraductionsQt(application);
 
     if (!openGLDisponible()) {
         std::fputs("+ Support OpenGL : FAILED\n", stdout);

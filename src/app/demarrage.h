@@ -4,6 +4,7 @@
 #include <QString>
 
 class QApplication;
+class QCoreApplication;
 
 // Exit status when the world cannot be played: its folder is missing, it has
 // no map file, or the map gives no player.
@@ -17,6 +18,12 @@ constexpr int codeSortieUsage = 64;
 // names, arguments, the log channel) UTF-8, whatever the locale says.
 void installerCodecs();
 
+// Qt's own texts (the standard buttons, the file chooser, the message
+// boxes, the undo history's default texts) in French: Qt's French
+// translations, from Qt's translations folder, installed in the
+// application. False, and Qt's texts stay in English, when they cannot be
+// read (the translations package is missing).
+bool installerTraductionsQt(QCoreApplication &application);
 // Makes dossierMonde the working directory. When it is not a folder that can
 // be entered: logs the refusal line, fills message for the user and returns
 // false; the working directory is then unchanged.

@@ -1,5 +1,6 @@
 // Start-up: the OpenGL check, the first log line, the ways out of the
-// program, the world's folder and the world that cannot be played.
+// program, the world's folder and the world that cannot be played; Qt's
+// own texts in French.
 #include "capturejournal.h"
 #include "demarrage.h"
 #include "mainwindow.h"
@@ -15,7 +16,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QUndoStack>
 #include <QtTest>
+#include <memory>
 #include <functional>
 
 namespace {
@@ -69,6 +74,7 @@ class TestDemarrage : public QObject
 
 private slots:
     void sansOpenGL();
+    void textesDeQtEnFrancais();
     void premiereLigneDuJournal();
     void quitter_data();
     void quitter();
@@ -311,6 +317,26 @@ void TestDemarrage::dossierRefuse()
     QVERIFY2(texte.contains(nom), qPrintable(texte));
     erreurs.replaceInStrings(QStringLiteral("%1"), nom);
     QCOMPARE(capture.lignesCommencantPar(QStringLiteral("----->ERREUR")), erreurs);
+}
+
+void TestDemarrage::textesDeQtEnFrancais()
+{
+    QVERIFY(installerTraductionsQt(*qApp));
+    // The file chooser "Ajouter un objet…" opens, Qt's own.
+    QFileDialog choix(nullptr, QStringLiteral("Choisir un mesh"));
+    choix.setOption(QFileDialog::DontUseNativeDialog);
+    const QDialogButtonBox *boutons = choix.findChild<QDialogButtonBox *>();
+    QVERIFY(boutons);
+    QCOMPARE(boutons->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+    // A message box's standard buttons.
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Vorlane"), QStringLiteral("?"),
+                         QMessageBox::Save | QMessageBox::Cancel);
+    QCOMPARE(question.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+    QCOMPARE(question.button(QMessageBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
+    // The undo history's default texts.
+    QUndoStack pile;
+    std::unique_ptr<QAction> annuler(pile.createUndoAction(nullptr));
+    QCOMPARE(annuler->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
 }
 
 QTEST_MAIN(TestDemarrage)

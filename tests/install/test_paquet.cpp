@@ -172,6 +172,8 @@ void TestPaquet::champs_data()
     QTest::newRow("Depends Qt") << "Depends" << "(^|, )libqt([56])widgets\\2( |,|$)";
     QTest::newRow("Depends GLU") << "Depends" << "(^|, )libglu1-mesa( |,|$)";
     QTest::newRow("Depends meshoptimizer") << "Depends" << "(^|, )libmeshoptimizer2d( |,|$)";
+    // Added: Qt's French translations, for Qt's own buttons and dialogs.
+    QTest::newRow("Depends traductions de Qt") << "Depends" << "(^|, )qt(translations5|6-translations)-l10n( |,|$)";
     QTest::newRow("Description") << "Description" << "^[a-z].{10,78}\\n .+";
 }
 
