@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using regles::pi;
 
 // The pixels of the frame buffer bound for reading, as a picture.
 QImage lirePixels(const QSize &taille)

@@ -2,6 +2,8 @@
 // handed to whoever plays it.
 #include "personnage.h"
 
+#include "regles.h"
+
 #include <QtGlobal>
 
 #include <cmath>
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using regles::pi;
 
 inline float arrondi(double v) { return static_cast<float>(v); }
 

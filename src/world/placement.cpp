@@ -2,12 +2,13 @@
 #include "placement.h"
 
 #include "objet.h"
+#include "regles.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using regles::pi;
 
 // The turn of 'degres' about axis 'axe', rows then columns.
 void rotationAxe(int axe, double degres, double m[3][3])

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using regles::pi;
 
 // A triangle's determinant below this share of the product of its edges'
 // and the direction's lengths: the ray runs in the triangle's plane.
