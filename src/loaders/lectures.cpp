@@ -149,7 +149,7 @@ template <typename LireTexture> void chargerTexture(Objet &objet, LireTexture li
         return;
     }
     ChronoChargement chrono(tempsChargement().lectureImages);
-    const ImageLue &lue = lire(objet.getFichierTexture());
+    const ImageLue lue = lire(objet.getFichierTexture());
     objet.poserTexture(lue.image, lue.stable, lue.ouvert && lue.avant.recent(), lue.raison, lue.imageGL);
     if (!lue.image.isNull())
         journal() << "+ Chargement texture objet " << objet.getNomObjet() << " : OK";
@@ -192,7 +192,7 @@ void Lectures::charger(Objet &objet)
 {
     chargerAvec(
         objet, [this](const QString &f, bool uv, quint64 *n) { return lireMesh(f, uv, n); },
-        [this](const QString &f) -> const ImageLue & { return lireTexture(f); });
+        [this](const QString &f) { return lireTexture(f); });
 }
 
 void chargerFichiers(Objet &objet)
@@ -200,15 +200,13 @@ void chargerFichiers(Objet &objet)
     chargerAvec(objet, lireSeul, lireTextureSeule);
 }
 
-const ImageLue &Lectures::lireTexture(const QString &fichier)
+ImageLue Lectures::lireTexture(const QString &fichier)
 {
     // Outside a map read, or a name that is no file, the picture is read
     // for the object alone; during one, once.
     const QString cle = fichier.isEmpty() ? QString() : QFileInfo(fichier).absoluteFilePath();
-    if (!imagesPartagees || cle.isEmpty()) {
-        imageSeule = lireTextureSeule(fichier);
-        return imageSeule;
-    }
+    if (!imagesPartagees || cle.isEmpty())
+        return lireTextureSeule(fichier);
     const auto trouvee = texturesDeLaCarte.constFind(cle);
     if (trouvee != texturesDeLaCarte.constEnd())
         return *trouvee;

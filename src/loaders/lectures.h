@@ -73,7 +73,7 @@ public:
     // The picture 'fichier' (an object's texture) read during this map
     // read, or read now: during a map read, each file is read, decoded and
     // put in GL byte order once, and its objects share the picture's data.
-    const ImageLue &lireTexture(const QString &fichier);
+    ImageLue lireTexture(const QString &fichier);
 
 private:
     struct Lecture
@@ -90,7 +90,6 @@ private:
     QHash<QString, Lecture> lecturesDeLaCarte;
     bool imagesPartagees = false;
     QHash<QString, ImageLue> texturesDeLaCarte;
-    ImageLue imageSeule;  // the last picture read outside a map read
     QHash<QString, LectureGardee> gardees;
 };
 

@@ -167,7 +167,6 @@ void OpenGLWidget::envoyerTextureObjet(const Objet *o)
     }
     texturesObjets.insert(o->getNumero(), std::move(noms));
     clesTexturesObjets.insert(o->getNumero(), std::move(cles));
-    imagesTextures.insert(o->getNumero(), o->getImageTextureGL().cacheKey());
 }
 
 void OpenGLWidget::lacherTexturesObjet(quint64 numero)
@@ -181,7 +180,6 @@ void OpenGLWidget::lacherTexturesObjet(quint64 numero)
     }
     clesTexturesObjets.remove(numero);
     texturesObjets.remove(numero);
-    imagesTextures.remove(numero);
 }
 
 // 1. A texture goes when no object of the view has its number any more, or
@@ -198,9 +196,11 @@ void OpenGLWidget::synchroniserTextures()
         presents.insert(joueur->getNumero(), joueur);
     // 1.
     std::vector<quint64> partants;
-    for (auto it = texturesObjets.cbegin(); it != texturesObjets.cend(); ++it) {
+    for (auto it = clesTexturesObjets.cbegin(); it != clesTexturesObjets.cend(); ++it) {
         const Objet *o = presents.value(it.key(), nullptr);
-        if (!(o && o->getTextureChargee() && o->getImageTextureGL().cacheKey() == imagesTextures.value(it.key())))
+        const bool memeImage = o && o->getTextureChargee() && !it->empty() &&
+                               o->getImageTextureGL().cacheKey() == it->front();
+        if (!memeImage)
             partants.push_back(it.key());
     }
     for (quint64 numero : partants)
@@ -223,7 +223,6 @@ void OpenGLWidget::libererMonde()
     texturesImages.clear();
     clesTexturesObjets.clear();
     texturesObjets.clear();
-    imagesTextures.clear();
 
     const GLuint propres[] = {textureMetalGun1, textureMetalGun2, textureFloor, textureWhisp,
                               textureVueInactive};

@@ -263,12 +263,10 @@ private:
     // object number.
     std::shared_ptr<CacheGL> cache;
     QHash<quint64, std::vector<GLuint>> texturesObjets;
-    // The key of the picture each object's first texture was made from
-    // (QImage::cacheKey).
-    QHash<quint64, qint64> imagesTextures;
     // The textures of the objects' pictures, one a picture (by its cache
     // key: objects of a map that name the same file share its picture),
-    // and how many objects use each; and the keys of each object's.
+    // and how many objects use each; and the keys of each object's pictures,
+    // in the order of its texture names (the first: its picture's).
     struct TexturePartagee
     {
         GLuint nom = 0;

@@ -27,19 +27,6 @@ inline double element(const Matrice4 &m, int ligne, int colonne)
 
 } // namespace
 
-void BoiteAlignee::ajouter(const Vecteur &p)
-{
-    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)))
-        finie = false;
-    if (vide) {
-        min = max = p;
-        vide = false;
-        return;
-    }
-    min = Vecteur(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-    max = Vecteur(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
-}
-
 BoiteAlignee boiteFaces(const Objet &o)
 {
     BoiteAlignee boite;

@@ -8,26 +8,13 @@
 // of the frustum, and a margin beyond it, so that nothing OpenGL would draw
 // a pixel of is ever left out. No OpenGL.
 
+#include "boitealignee.h"
 #include "camerasvues.h"
 #include "vecteur.h"
 
 #include <vector>
 
 class Objet;
-
-// An axis-aligned box, min..max on each axis. vide: no point at all (a mesh
-// without faces); finie false: a corner is not a finite number, and the
-// box says nothing (what it bounds is never left out).
-struct BoiteAlignee
-{
-    Vecteur min;
-    Vecteur max;
-    bool vide = true;
-    bool finie = true;
-
-    // Grows the box to hold p.
-    void ajouter(const Vecteur &p);
-};
 
 // The box of the corners of every face the object draws, in its own frame
 // (before its placement).

@@ -27,6 +27,15 @@ const BoiteAlignee &boiteDe(const Objet &o, ListeDessin &liste)
     return it->second;
 }
 
+// The object's frame to the world's, 'leve' above its place: a lift along
+// z before the placement adds to its translation.
+Matrice4 repereLeve(const ObjetDessine &dessin, double leve)
+{
+    Matrice4 repere = matricePlacement(dessin.placement);
+    repere[14] += leve;
+    return repere;
+}
+
 // The object at its place as the frame draws it, if it is drawn or
 // reported at all, 'leve' above its place.
 // 1. Broken: reported, wherever it is; hidden: not drawn.
@@ -53,14 +62,13 @@ bool noter(const Objet &o, int place, double leve, Cadre &cadre, ObjetDessine &d
     if (!elaguer && !niveaux)
         return true;
     const BoiteAlignee &boite = boiteDe(o, liste);
-    if (elaguer && horsVue(versClip(liste, dessin, leve), boite)) {
+    const Matrice4 repere = repereLeve(dessin, leve);
+    if (elaguer && horsVue(produit(liste.vue, repere), boite)) {
         ++liste.nbHorsVue;
         return false;
     }
     // 3.
     if (niveaux) {
-        Matrice4 repere = matricePlacement(dessin.placement);
-        repere[14] += leve;
         const double distance = distanceBoite(cadre.camera.oeil, boiteDansMonde(repere, boite));
         dessin.niveau = niveauADessiner(*niveaux, 1.0, distance, cadre.echelle);
     }
@@ -71,10 +79,7 @@ bool noter(const Objet &o, int place, double leve, Cadre &cadre, ObjetDessine &d
 
 Matrice4 versClip(const ListeDessin &liste, const ObjetDessine &dessin, double leve)
 {
-    Matrice4 repere = matricePlacement(dessin.placement);
-    // A lift along z before the placement adds to its translation.
-    repere[14] += leve;
-    return produit(liste.vue, repere);
+    return produit(liste.vue, repereLeve(dessin, leve));
 }
 
 // 1. The camera's matrix; the boxes of readings gone are forgotten when

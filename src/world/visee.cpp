@@ -2,6 +2,7 @@
 // objects as the views draw them.
 #include "visee.h"
 
+#include "boitealignee.h"
 #include "facesdessinees.h"
 #include "grille.h"
 #include "monde.h"
@@ -330,21 +331,13 @@ bool etendueMesh(const Objet &o, Vecteur &min, Vecteur &max)
     const std::size_t n = nbFacesDessinees(o);
     const std::vector<int> &nbCoins = o.getNbSommetsFace();
     const std::vector<CoinsFace> &faces = o.getSommetsFaces();
-    bool vide = true;
+    BoiteAlignee boite;
     for (std::size_t i = 0; i < n; ++i) {
         const int nb = nbCoinsDessines(nbCoins[i]);
-        for (int c = 0; c < nb; ++c) {
-            const Vecteur p = placement.versMonde(coin(faces[i], c));
-            if (!fini(d3(p)))
-                return false;
-            if (vide) {
-                min = max = p;
-                vide = false;
-                continue;
-            }
-            min = Vecteur(std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z));
-            max = Vecteur(std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z));
-        }
+        for (int c = 0; c < nb && boite.finie; ++c)
+            boite.ajouter(placement.versMonde(coin(faces[i], c)));
     }
-    return !vide;
+    min = boite.min;
+    max = boite.max;
+    return !boite.vide && boite.finie;
 }
