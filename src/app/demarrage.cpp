@@ -1,5 +1,6 @@
 #include "demarrage.h"
 
+#include "jeu.h"
 #include "journal.h"
 #include "mainwindow.h"
 #include "resume.h"
@@ -87,9 +88,7 @@ bool entrerDansLeMonde(const QString &dossierMonde, QString &message)
         return true;
     const QString nom = QDir::toNativeSeparators(chemin);
     journal() << "----->ERREUR 01 ; Partie impossible, dossier du monde introuvable :" << nom;
-    message = QString::fromUtf8("Impossible de lancer la partie : le dossier du monde « %1 » est "
-                                "introuvable, ou ce n'est pas un dossier.")
-                  .arg(nom);
+    message = Jeu::messageDossierIntrouvable(chemin);
     return false;
 }
 
@@ -140,6 +139,7 @@ int executerVorlane(QApplication &application, const QString &dossierMonde)
         return codeSortieSansJoueur;
     }
     fenetre.show();
+    fenetre.proposerReprise();
     return application.exec();
 }
 

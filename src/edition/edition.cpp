@@ -139,6 +139,8 @@ bool Edition::estModifie() const { return !pile_->isClean(); }
 
 void Edition::marquerEnregistre() { pile_->setClean(); }
 
+void Edition::marquerNonEnregistre() { pile_->resetClean(); }
+
 void Edition::oublier()
 {
     enGlissement = false;

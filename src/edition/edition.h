@@ -42,6 +42,10 @@ public:
     bool estModifie() const;
     // The world as it stands is what the map on disk holds.
     void marquerEnregistre();
+    // The world holds edits no save wrote, though no step of the history
+    // made them (edits taken back after a crash): it stays modified until
+    // saved.
+    void marquerNonEnregistre();
     // A new world took the place of the edited one: the history goes.
     void oublier();
 

@@ -21,9 +21,15 @@
 
 namespace {
 
-// The start of the log line of a reload that keeps the running world.
+// The start of the log line of a reload that keeps the running world, and
+// of an open that keeps it.
 const char *const prefixeEchec =
     "----->ERREUR 01 ; Rechargement du monde impossible, le monde en cours est conservé :";
+const char *const prefixeEchecOuverture =
+    "----->ERREUR 01 ; Ouverture du monde impossible, le monde en cours est conservé :";
+// How the user is told that a world cannot be played, at start and when
+// another world is opened.
+const char *const debutMessageDemarrage = "Impossible de lancer la partie : ";
 
 // The tick's period and the frame-rate report's.
 constexpr int periodeCycleMs = 20;
@@ -37,6 +43,35 @@ QString raisonCarteRefusee(const Carte &carte)
         if (r.genre == RefusCarte::FichierRefuse)
             return r.texte;
     return QString();
+}
+
+// What a map read that gave no player says: one log line, 'prefixe' then
+// why (refused unread, missing or unreadable, no player block), and the
+// user's message, 'debut' and 'fin' around the same why. The start, a
+// reload and an open say it alike.
+QString refuserCarte(const Carte &carte, const char *prefixe, const char *debut, const QString &fin)
+{
+    const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
+    const QString carteTexte = QLatin1String(Jeu::fichierCarte);
+    const QString refus = raisonCarteRefusee(carte);
+    QString pourquoi;
+    if (!refus.isEmpty()) {
+        journal() << prefixe << "fichier map refusé," << refus.toUtf8().constData() << ":" << carteTexte
+                  << "dans le dossier" << dossier;
+        pourquoi = QStringLiteral("le fichier de carte « %1 » du dossier « %2 » est refusé (%3).")
+                       .arg(carteTexte, dossier, refus);
+    } else if (!carte.fichierOuvert) {
+        journal() << prefixe << "fichier map introuvable ou illisible :" << carteTexte << "dans le dossier"
+                  << dossier;
+        pourquoi = QStringLiteral("le fichier de carte « %1 » est introuvable ou illisible dans le dossier « %2 ».")
+                       .arg(carteTexte, dossier);
+    } else {
+        journal() << prefixe << "aucun joueur (!FinJoueur) dans" << carteTexte << "du dossier" << dossier;
+        pourquoi = QStringLiteral("le fichier de carte « %1 » du dossier « %2 » ne contient aucun bloc joueur "
+                                  "(ligne « !FinJoueur »).")
+                       .arg(carteTexte, dossier);
+    }
+    return QString::fromUtf8(debut) + pourquoi + fin;
 }
 
 } // namespace
@@ -63,29 +98,13 @@ void Jeu::chargementMap()
         lireImagesVue(monde_);
         return;
     }
-    const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
-    const QString carteTexte = QLatin1String(fichierCarte);
-    const QString refus = raisonCarteRefusee(carte);
-    if (!refus.isEmpty()) {
-        journal() << "----->ERREUR 01 ; Partie impossible, fichier map refusé," << refus.toUtf8().constData() << ":"
-                  << carteTexte << "dans le dossier" << dossier;
-        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte « %1 » "
-                                     "du dossier « %2 » est refusé (%3).")
-                          .arg(carteTexte, dossier, refus);
-    } else if (!carte.fichierOuvert) {
-        journal() << "----->ERREUR 01 ; Partie impossible, fichier map introuvable ou illisible :"
-                  << carteTexte << "dans le dossier" << dossier;
-        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte "
-                                     "« %1 » est introuvable ou illisible dans le dossier « %2 ».")
-                          .arg(carteTexte, dossier);
-    } else {
-        journal() << "----->ERREUR 01 ; Partie impossible, aucun joueur (!FinJoueur) dans" << carteTexte
-                  << "du dossier" << dossier;
-        erreurCarte = QStringLiteral("Impossible de lancer la partie : le fichier de carte « %1 » "
-                                     "du dossier « %2 » ne contient aucun bloc joueur "
-                                     "(ligne « !FinJoueur »).")
-                          .arg(carteTexte, dossier);
-    }
+    erreurCarte = refuserCarte(carte, "----->ERREUR 01 ; Partie impossible,", debutMessageDemarrage, QString());
+}
+
+QString Jeu::messageDossierIntrouvable(const QString &chemin)
+{
+    return QString::fromUtf8("%1le dossier du monde « %2 » est introuvable, ou ce n'est pas un dossier.")
+        .arg(QString::fromUtf8(debutMessageDemarrage), QDir::toNativeSeparators(chemin));
 }
 
 // ---------------------------------------------------------------------------
@@ -214,33 +233,8 @@ bool Jeu::recharger()
     bool pris = false;
     if (!carte.monde.joueur) {
         // 4.
-        const QString dossier = QDir::toNativeSeparators(QDir::currentPath());
-        const QString carteTexte = QLatin1String(fichierCarte);
-        const QString refus = raisonCarteRefusee(carte);
-        if (!refus.isEmpty()) {
-            journal() << prefixeEchec << "fichier map refusé," << refus.toUtf8().constData() << ":" << carteTexte
-                      << "dans le dossier" << dossier;
-            emit rechargementRefuse(
-                QStringLiteral("Rechargement impossible : le fichier de carte « %1 » du dossier « %2 » "
-                               "est refusé (%3). Le monde en cours est conservé.")
-                    .arg(carteTexte, dossier, refus));
-        } else if (!carte.fichierOuvert) {
-            journal() << prefixeEchec << "fichier map introuvable ou illisible :" << carteTexte
-                      << "dans le dossier" << dossier;
-            emit rechargementRefuse(
-                QStringLiteral("Rechargement impossible : le fichier de carte « %1 » est "
-                               "introuvable ou illisible dans le dossier « %2 ». "
-                               "Le monde en cours est conservé.")
-                    .arg(carteTexte, dossier));
-        } else {
-            journal() << prefixeEchec << "aucun joueur (!FinJoueur) dans" << carteTexte << "du dossier"
-                      << dossier;
-            emit rechargementRefuse(
-                QStringLiteral("Rechargement impossible : le fichier de carte « %1 » du "
-                               "dossier « %2 » ne contient aucun bloc joueur (ligne "
-                               "« !FinJoueur »). Le monde en cours est conservé.")
-                    .arg(carteTexte, dossier));
-        }
+        emit rechargementRefuse(refuserCarte(carte, prefixeEchec, "Rechargement impossible : ",
+                                             QStringLiteral(" Le monde en cours est conservé.")));
         // Tried again once the files change again, not before.
         etatsLus = etatsAvantLecture;
     } else {
@@ -283,6 +277,110 @@ bool Jeu::recharger()
     emit rechargementTermine();
     return pris;
 }
+// ---------------------------------------------------------------------------
+// Opening another world
+
+// 1. The world's folder: the one named, or the one holding the map named.
+//    One that cannot be entered is refused as at start; the running world
+//    goes on untouched.
+// 2. It becomes the working directory, as at start; the game stops (noting
+//    whether it ran) and the map is read as at start, with its log lines.
+// 3. Without a player: the running world's folder is the working directory
+//    again and its game goes on.
+// 4. The new world takes the running one's place.
+// 5. One line says so; the game goes on if it ran.
+QString Jeu::ouvrirMonde(const QString &chemin)
+{
+    // 1.
+    QFileInfo info(chemin);
+    if (info.isFile() && info.fileName() == QLatin1String(fichierCarte))
+        info = QFileInfo(info.absolutePath());
+    const QString dossier = info.absoluteFilePath();
+    const QString ancien = QDir::currentPath();
+    if (!info.isDir() || !QDir::setCurrent(dossier)) {
+        journal() << prefixeEchecOuverture << "dossier du monde introuvable :" << QDir::toNativeSeparators(dossier);
+        return messageDossierIntrouvable(dossier);
+    }
+
+    // 2.
+    const bool enCours = timerJeu->isActive();
+    arretPartie();
+    Carte carte = chargerCarte(QLatin1String(fichierCarte), lectures);
+
+    // 3.
+    if (!carte.monde.joueur) {
+        const QString message = refuserCarte(carte, prefixeEchecOuverture, debutMessageDemarrage, QString());
+        QDir::setCurrent(ancien);
+        if (enCours)
+            lancementPartie();
+        return message;
+    }
+
+    // 4.
+    prendreNouveauMonde(std::move(carte.monde));
+
+    // 5.
+    journal() << "+ Ouverture du monde" << QDir::toNativeSeparators(dossier) << ": OK";
+    emit mondeOuvert(dossier);
+    if (enCours)
+        lancementPartie();
+    emit rechargementTermine();
+    return QString();
+}
+
+// 1. The map read from 'fichier', in the world's folder (its paths are the
+//    world's).
+// 2. Without a player the running world goes on.
+// 3. The map's file on disk is what the world holds as saved: the world
+//    read is the map as edited, not yet saved.
+QString Jeu::reprendreCarte(const QString &fichier)
+{
+    // 1.
+    const bool enCours = timerJeu->isActive();
+    arretPartie();
+    Carte carte = chargerCarte(fichier, lectures);
+    // 2.
+    if (!carte.monde.joueur) {
+        journal() << "----->ERREUR 01 ; Reprise des modifications impossible, aucun joueur (!FinJoueur) dans"
+                  << QDir::toNativeSeparators(fichier);
+        if (enCours)
+            lancementPartie();
+        return QStringLiteral("Les modifications de « %1 » ne peuvent pas être reprises : ce fichier ne décrit "
+                              "aucun joueur (ligne « !FinJoueur »).")
+            .arg(QDir::toNativeSeparators(fichier));
+    }
+    // 3.
+    const FichierLu surDisque = lireFichier(QLatin1String(fichierCarte), {}, Carte::tailleMax);
+    carte.monde.texteEnregistre =
+        surDisque.ouvert ? QByteArray(surDisque.donnees(), static_cast<int>(surDisque.taille)) : QByteArray();
+    prendreNouveauMonde(std::move(carte.monde));
+    journal() << "+ Reprise des modifications non enregistrees :" << QDir::toNativeSeparators(fichier);
+    if (enCours)
+        lancementPartie();
+    emit rechargementTermine();
+    return QString();
+}
+
+// The world of a map read that gave a player takes the running one's
+// place, with its new player (in edit mode, its weapon put away); a reload
+// put off for the old world's files is dropped; the files watched are the
+// new world's.
+void Jeu::prendreNouveauMonde(Monde &&nouveau)
+{
+    emit mondeVaChanger();
+    blocJoueurLu = nouveau.joueur->getFicheJoueur();
+    lireImagesVue(nouveau);
+    monde_ = std::move(nouveau);
+    if (modeEdition)
+        monde_.joueur->rangerArme(monde_.projectile());
+    emit mondeChange(true);
+    if (surveillant) {
+        minuterieRechargement->stop();
+        etatsLus = etatsMonde();
+        surveillerMonde();
+    }
+}
+
 // The first file of a world just read that may have been caught in the
 // middle of a save (see Objet::fichierPeutEtreInacheve): the map when it
 // changed while it was read, or gave no player while written too recently;

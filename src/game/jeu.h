@@ -4,6 +4,7 @@
 #include "lecturefichier.h"
 #include "lectures.h"
 #include "monde.h"
+#include "regles.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,7 +27,7 @@ class Jeu : public QObject
 
 public:
     // The map's file, in the world's folder (the working directory).
-    static constexpr const char *fichierCarte = "listeObjetsMap.txt";
+    static constexpr const char *fichierCarte = regles::fichierCarte;
     // Editors save in several steps (a new file, a rename, a change of
     // rights): the world is read again once the files have been quiet this
     // long.
@@ -84,6 +85,22 @@ public:
     // running world as it is. Returns whether the new world was taken.
     bool rechargerMonde();
 
+    // Opens the world of 'chemin' (a world's folder, or its map file) in
+    // place of the running one: its folder becomes the working directory,
+    // its files are watched, its player is a new one. Returns why it could
+    // not be opened, for the user (the running world then goes on as it
+    // was, in its own folder); empty when it was.
+    QString ouvrirMonde(const QString &chemin);
+    // Takes the world of the map text in 'fichier' (a map of this world's
+    // folder, written before a crash) in place of the running one: the map
+    // as edited, the map's file as it is on disk as what is saved. Returns
+    // why it could not be taken (the running world goes on); empty when it
+    // was.
+    QString reprendreCarte(const QString &fichier);
+    // What the user is told when the world's folder 'chemin' cannot be
+    // entered, at start or when opening another world.
+    static QString messageDossierIntrouvable(const QString &chemin);
+
     // One tick: the player moves, then the weapon acts (what the tick's timer
     // runs every 20 ms).
     void cycle();
@@ -105,6 +122,9 @@ signals:
     void rechargementRefuse(const QString &message);
     // A reload took the new world.
     void mondeRecharge();
+    // Another world was opened (ouvrirMonde); its folder, now the working
+    // directory.
+    void mondeOuvert(const QString &dossier);
     // A reload ended (taken or refused, not put off): the views show the
     // world at once.
     void rechargementTermine();
@@ -112,6 +132,7 @@ signals:
 private:
     void chargementMap();
     bool recharger();
+    void prendreNouveauMonde(Monde &&nouveau);
 
     void surveillerMonde();
     QHash<QString, EtatFichier> etatsMonde(const QHash<QString, EtatFichier> *dejaPris = nullptr) const;

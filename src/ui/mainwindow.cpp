@@ -159,12 +159,12 @@ void MainWindow::construireMenus()
     menuFichier->setObjectName(QStringLiteral("menuFichier"));
     auto *actionNouveau = new QAction(QStringLiteral("&Nouveau"), this);
     actionNouveau->setObjectName(QStringLiteral("actionNouveau"));
-    actionNouveau->setEnabled(false);
     menuFichier->addAction(actionNouveau);
     auto *actionQuitter = new QAction(QStringLiteral("&Quitter"), this);
     actionQuitter->setObjectName(QStringLiteral("actionQuitter"));
     menuFichier->addAction(actionQuitter);
     connect(actionQuitter, &QAction::triggered, this, &MainWindow::quitter);
+    construireMenuMondes(menuFichier, actionNouveau, actionQuitter);
 
     QMenu *menuEdition = menuBar()->addMenu(QStringLiteral("&Edition"));
     menuEdition->setObjectName(QStringLiteral("menuEdition"));

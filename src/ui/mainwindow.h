@@ -13,6 +13,7 @@
 class QCheckBox;
 class QDialog;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -22,6 +23,7 @@ class QDateTime;
 class QImage;
 class Edition;
 class PanneauEdition;
+class Recuperation;
 
 // The program's window: it makes the game, shows its two views and the side
 // panel, and connects them to it. The game (Jeu) owns the world, the tick and
@@ -96,6 +98,27 @@ public:
     void setQuestion(std::function<Choix(const QString &raison)> q) { question = std::move(q); }
     void setAvertissement(std::function<void(const QString &message)> a) { avertissement = std::move(a); }
 
+    // Opens the world of 'chemin' (a world's folder or its map) in place of
+    // the running one, once unsaved edits are saved or let go ("Ouvrir un
+    // monde…", "Mondes récents", a world dropped on the window). False, the
+    // message shown, when it was not opened: the running world goes on.
+    bool ouvrirMonde(const QString &chemin);
+    // Writes a new world into 'dossier' (new, or empty), opens it and
+    // enters edit mode ("&Nouveau", once edits are asked about). False, the
+    // message shown, when it could not be made or opened.
+    bool nouveauMonde(const QString &dossier, int tailleX, int tailleY);
+
+    // A world opened with edits an earlier run wrote for a crash but never
+    // saved: asks "Reprendre les modifications non enregistrées ?". Taken,
+    // they are the world's unsaved edits, in edit mode; declined, their file
+    // is kept aside. Nothing happens when there are none. Done at start
+    // once the window shows, and after each world opened.
+    void proposerReprise();
+    // What the user answers to that question ('texte' says when the edits
+    // were written, and whether the map changed since); a question box
+    // unless set (the tests answer for the user).
+    void setQuestionReprise(std::function<bool(const QString &texte)> q) { questionReprise = std::move(q); }
+
     // Quits, once unsaved edits are saved or let go.
     void quitter();
 
@@ -129,6 +152,11 @@ private:
     void brancherSouris();
     void clicBarreVitesse(int v);
     void construireMenuAide();
+    // The worlds of the Fichier menu: new, open, recent.
+    void construireMenuMondes(QMenu *menuFichier, QAction *actionNouveau, QAction *avant);
+    void remplirMondesRecents();
+    void demanderNouveau();
+    void demanderOuvrir();
     // Shows a help dialog; the game waits while it is open.
     void ouvrirDialogue(QDialog *dialogue);
     void afficherCommandes();
@@ -169,6 +197,7 @@ private:
     QDialog *dialogueAPropos = nullptr;
     bool repriseApresDialogue = false;
     QAction *actionRecharger = nullptr;
+    QMenu *menuRecents = nullptr;
     QAction *actionCapture = nullptr;
     bool donneesAffichees = true;
     QVBoxLayout *colonnePanneau = nullptr;
@@ -185,6 +214,9 @@ private:
     Vecteur departGlissement;  // the dragged object's place when the drag began
     std::function<Choix(const QString &)> question;
     std::function<void(const QString &)> avertissement;
+    std::function<bool(const QString &)> questionReprise;
+    // The edits written for a crash.
+    Recuperation *recuperation = nullptr;
     // A question or a warning is open (the user answers one at a time).
     bool boiteOuverte = false;
 };

@@ -9,6 +9,7 @@
 #include "journal.h"
 #include "lecturefichier.h"
 #include "panneauedition.h"
+#include "recuperation.h"
 #include "regles.h"
 #include "verification.h"
 
@@ -53,7 +54,8 @@ float surLaGrille(float valeur, double pas)
 // ---------------------------------------------------------------------------
 // Set-up
 
-// 1. The edit history over the game's world; a new world forgets it.
+// 1. The edit history over the game's world; a new world forgets it. The
+//    edits are written for a crash a while after each step.
 // 2. The actions: "Mode édition" (E) after the Design submenu, undo and redo,
 //    add, copy and delete in the Edition menu; "Enregistrer la carte"
 //    (Ctrl+S) in the Fichier menu, before the reload.
@@ -84,6 +86,7 @@ void MainWindow::construireEdition()
         montrerEdition();
     });
     connect(edition, &Edition::modifieChange, this, &MainWindow::mettreTitre);
+    recuperation = new Recuperation(*edition, QLatin1String(Jeu::fichierCarte), this);
 
     // 2.
     QMenu *menuEdition = findChild<QMenu *>(QStringLiteral("menuEdition"));
@@ -388,7 +391,8 @@ void MainWindow::supprimerObjet()
 //    overwritten only if the user says so.
 // 2. The text: the map as it was read, the edits written in.
 // 3. The file, replaced at once, the old one kept as listeObjetsMap.txt~.
-// 4. The file holds the text written; the world's text stays the one read,
+// 4. The file holds the text written (the edits written for a crash go);
+//    the world's text stays the one read,
 //    which the next save writes into again (an edit undone, a deleted object
 //    back, gives its lines back). The game takes the file as read (no
 //    reload for it).
@@ -418,6 +422,7 @@ bool MainWindow::enregistrerCarte(bool ecraser)
     // 4.
     monde.texteEnregistre = texte.texte;
     edition->marquerEnregistre();
+    recuperation->effacer();
     jeu->noterCarteEnregistree();
     statusBar()->show();
     statusBar()->showMessage(QStringLiteral("Carte enregistrée."), dureeMessageEditionMs);
@@ -443,7 +448,7 @@ bool MainWindow::accepterPerteEdits(const QString &raison, bool surDisque)
         return true;
     switch (demander(raison)) {
     case Choix::Enregistrer: return enregistrerCarte(surDisque);
-    case Choix::NePasEnregistrer: return true;
+    case Choix::NePasEnregistrer: recuperation->effacer(); return true;
     case Choix::Annuler: return false;
     }
     return false;

@@ -49,6 +49,9 @@ inline constexpr const char *imagesVue[nbImagesVue] = {
 
 inline constexpr const char *sonDuTir = "sounds/light_torpedo_low.wav";
 
+// The map's file, in the world's folder.
+inline constexpr const char *fichierCarte = "listeObjetsMap.txt";
+
 } // namespace regles
 
 #endif

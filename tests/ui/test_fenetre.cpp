@@ -56,8 +56,10 @@ void TestFenetre::menus()
     QStringList actionsFichier;
     for (QAction *a : fichier->actions())
         actionsFichier << a->text();
-    QCOMPARE(actionsFichier, (QStringList{QStringLiteral("&Nouveau"), QStringLiteral("Enregistrer la carte"),
-                                          QStringLiteral("Recharger le monde"), QStringLiteral("&Quitter")}));
+    QCOMPARE(actionsFichier,
+             (QStringList{QStringLiteral("&Nouveau"), QString::fromUtf8("Ouvrir un monde…"),
+                          QString::fromUtf8("Mondes récents"), QString(), QStringLiteral("Enregistrer la carte"),
+                          QStringLiteral("Recharger le monde"), QStringLiteral("&Quitter")}));
     QMenu *affichage = f.enfant<QMenu>("menuAffichage");
     QCOMPARE(affichage->actions().size(), 3);
 }
@@ -69,7 +71,8 @@ void TestFenetre::actions_data()
     QTest::addColumn<bool>("active");
     QTest::addColumn<bool>("cochable");
     QTest::addColumn<bool>("cochee");
-    QTest::newRow("nouveau") << "actionNouveau" << "&Nouveau" << false << false << false;
+    QTest::newRow("nouveau") << "actionNouveau" << "&Nouveau" << true << false << false;
+    QTest::newRow("ouvrir") << "actionOuvrir" << QString::fromUtf8("Ouvrir un monde…") << true << false << false;
     QTest::newRow("quitter") << "actionQuitter" << "&Quitter" << true << false << false;
     QTest::newRow("green") << "actionTextureGreen" << "&Texture \"Green\"" << false << true << true;
     QTest::newRow("metal") << "actionTextureMetal" << "&Texture \"Metal\"" << false << true << false;
