@@ -286,7 +286,7 @@ QString Edition::supprimer(int indice)
     return QString();
 }
 
-QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTexture)
+QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTexture, const Vecteur *surLeSol)
 {
     if (!monde_.joueur)
         return QStringLiteral("Le monde n'a pas de joueur : aucun objet ne peut être placé devant lui.");
@@ -308,17 +308,23 @@ QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTextu
     // 2. Its box: the mesh's extent.
     Vecteur coinMin, coinMax;
     etendueMesh(*objet, coinMin, coinMax);
-    // 3. On the ground in front of the player: the mesh's middle on the
-    //    point ahead of the eye, its lowest point on the ground.
-    const Personnage &joueur = *monde_.joueur;
-    const Vecteur devant = axeDevant(joueur.getDirection());
-    Vecteur direction(joueur.getDirection().x, joueur.getDirection().y, 0.0f);
-    if (direction.norme() > 0.0f)
-        direction.normaliser();
-    else
-        direction = devant;
-    const Vecteur oeil = regles::pointOeil(joueur.getPosition());
-    const Vecteur point = oeil + direction * distanceAjout;
+    // 3. On the ground in front of the player (or at the point given): the
+    //    mesh's middle on the point ahead of the eye, its lowest point on
+    //    the ground.
+    Vecteur point;
+    if (surLeSol && std::isfinite(surLeSol->x) && std::isfinite(surLeSol->y)) {
+        point = *surLeSol;
+    } else {
+        const Personnage &joueur = *monde_.joueur;
+        const Vecteur devant = axeDevant(joueur.getDirection());
+        Vecteur direction(joueur.getDirection().x, joueur.getDirection().y, 0.0f);
+        if (direction.norme() > 0.0f)
+            direction.normaliser();
+        else
+            direction = devant;
+        const Vecteur oeil = regles::pointOeil(joueur.getPosition());
+        point = oeil + direction * distanceAjout;
+    }
     FicheObjet fiche = objet->getFiche();
     fiche.diagCollisionBox = coinMax - coinMin;
     fiche.position = Vecteur(static_cast<float>(std::round(double(point.x) - 0.5 * double(coinMin.x + coinMax.x))),

@@ -76,9 +76,10 @@ public:
     // Suppr: the object goes (never the projectile).
     QString supprimer(int indice);
     // "Ajouter un objet…": a new object of these files (paths in the
-    // world's folder) on the ground in front of the player, its collision
-    // box the mesh's extent; selected.
-    QString ajouter(const QString &fichierMesh, const QString &fichierTexture);
+    // world's folder) on the ground in front of the player, or centred on
+    // the ground point 'surLeSol' (files dropped on the main view), its
+    // collision box the mesh's extent; selected.
+    QString ajouter(const QString &fichierMesh, const QString &fichierTexture, const Vecteur *surLeSol = nullptr);
     // The player's block.
     QString modifierJoueur(const FicheJoueur &fiche);
     // "Placer le départ ici": the start where the player stands.

@@ -129,6 +129,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private slots:
     void affichageDonnee(bool valeur = true);
@@ -157,6 +160,9 @@ private:
     void remplirMondesRecents();
     void demanderNouveau();
     void demanderOuvrir();
+    // Files dropped at 'point' of the window: a world opens; in edit mode
+    // an object's files are copied into the world and the meshes added.
+    void deposer(const QStringList &fichiers, const QPoint &point);
     // Shows a help dialog; the game waits while it is open.
     void ouvrirDialogue(QDialog *dialogue);
     void afficherCommandes();

@@ -1,18 +1,26 @@
 // The worlds of the "&Fichier" menu: a new world written and opened
 // ("&Nouveau", Ctrl+N), another world opened in the same window ("Ouvrir un
-// monde…", Ctrl+O), and the worlds opened last ("Mondes récents").
+// monde…", Ctrl+O), and the worlds opened last ("Mondes récents"); files
+// dropped on the window; edits left by a crash offered back.
 #include "mainwindow.h"
 
+#include "depot.h"
 #include "edition.h"
 #include "mondesrecents.h"
 #include "nouveaumonde.h"
 #include "panneauedition.h"
 #include "recuperation.h"
+#include "visee.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUndoStack>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -83,6 +91,7 @@ bool demanderNouveauMonde(QWidget *parent, DemandeNouveauMonde &demande)
 // ---------------------------------------------------------------------------
 // Set-up
 
+// 0. Files dropped from a file manager are taken.
 // 1. "&Nouveau" (Ctrl+N), then "Ouvrir un monde…" (Ctrl+O) and the
 //    "Mondes récents" submenu, before 'avant'.
 // 2. The list is made as the submenu opens: the worlds there then.
@@ -90,6 +99,8 @@ bool demanderNouveauMonde(QWidget *parent, DemandeNouveauMonde &demande)
 //    panel adds files from its folder.
 void MainWindow::construireMenuMondes(QMenu *menuFichier, QAction *actionNouveau, QAction *avant)
 {
+    // 0.
+    setAcceptDrops(true);
     // 1.
     actionNouveau->setEnabled(true);
     actionNouveau->setShortcut(QKeySequence(QKeySequence::New));
@@ -201,6 +212,124 @@ bool MainWindow::nouveauMonde(const QString &dossier, int tailleX, int tailleY)
     }
     setModeEdition(true);
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Files dropped on the window
+
+namespace {
+
+// The local files a drag carries.
+QStringList fichiersLocaux(const QMimeData *donnees)
+{
+    QStringList fichiers;
+    if (!donnees || !donnees->hasUrls())
+        return fichiers;
+    for (const QUrl &url : donnees->urls())
+        if (url.isLocalFile())
+            fichiers << url.toLocalFile();
+    return fichiers;
+}
+
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!fichiersLocaux(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!fichiersLocaux(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList fichiers = fichiersLocaux(event->mimeData());
+    if (fichiers.isEmpty())
+        return;
+    event->acceptProposedAction();
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    const QPoint point = event->pos();
+#else
+    const QPoint point = event->position().toPoint();
+#endif
+    deposer(fichiers, point);
+}
+
+// 1. A world's folder or map opens that world.
+// 2. Otherwise, in edit mode: the meshes, with the library or the picture
+//    dropped with them as their texture (a library first), each copied
+//    into the world (meshes/, materiaux/, textures/).
+// 3. Each mesh becomes an object centred on the ground point under the
+//    drop in the main view (in front of the player elsewhere), all of them
+//    one step of the history; a mesh that cannot be read adds none of them
+//    (the files copied stay).
+void MainWindow::deposer(const QStringList &fichiers, const QPoint &point)
+{
+    const Depot depot = trierDepot(fichiers);
+    // 1.
+    if (!depot.mondes.isEmpty()) {
+        ouvrirMonde(depot.mondes.first());
+        return;
+    }
+    // 2.
+    if (!modeEdition()) {
+        signaler(QStringLiteral("Les fichiers d'un objet se déposent en mode édition (touche E)."));
+        return;
+    }
+    if (depot.meshes.isEmpty()) {
+        signaler(QStringLiteral("Déposez un mesh (.obj) avec son image (.png) ou sa bibliothèque de matériaux "
+                                "(.mtl)."));
+        return;
+    }
+    Copie texture;
+    if (!depot.bibliotheques.isEmpty())
+        texture = copierBibliotheque(depot.bibliotheques.first());
+    else if (!depot.images.isEmpty())
+        texture = copierDansLeMonde(depot.images.first(), QStringLiteral("textures"));
+    else
+        texture.erreur = QStringLiteral("Déposez le mesh avec son image (.png) ou sa bibliothèque de matériaux "
+                                        "(.mtl) : un objet sans texture ne se dessine pas.");
+    if (!texture.ok()) {
+        signaler(texture.erreur);
+        return;
+    }
+    QStringList meshes;
+    for (const QString &mesh : depot.meshes) {
+        const Copie copie = copierDansLeMonde(mesh, QStringLiteral("meshes"));
+        if (!copie.ok()) {
+            signaler(copie.erreur);
+            return;
+        }
+        meshes << copie.relatif;
+    }
+    // 3.
+    Vecteur sol;
+    const QPoint pixel = vuePrincipale->mapFrom(this, point);
+    const bool surLeSol =
+        vuePrincipale->rect().contains(pixel) && pointSurPlan(vuePrincipale->rayonPixel(pixel), 0.0, sol);
+    rendreLeClavier();
+    QUndoStack *pile = edition->pile();
+    pile->beginMacro(meshes.size() == 1
+                         ? QStringLiteral("l'ajout de « %1 »").arg(QFileInfo(meshes.first()).completeBaseName())
+                         : QStringLiteral("l'ajout de %1 objets").arg(meshes.size()));
+    QString erreur;
+    for (const QString &mesh : meshes)
+        if (erreur.isEmpty())
+            erreur = edition->ajouter(mesh, texture.relatif, surLeSol ? &sol : nullptr);
+    pile->endMacro();
+    if (!erreur.isEmpty()) {
+        // A mesh that cannot be read: nothing of the drop stays, not even
+        // a step to redo.
+        if (auto *depose = const_cast<QUndoCommand *>(pile->command(pile->index() - 1))) {
+            depose->setObsolete(true);
+            pile->undo();
+        }
+        signaler(erreur);
+    }
 }
 
 // ---------------------------------------------------------------------------
