@@ -42,6 +42,11 @@ inline constexpr CommandeJeu commandesJeu[] = {
     {"Ctrl+D, Suppr, Inser (édition)", "dupliquer, supprimer, ajouter un objet"},
     {"Ctrl+Z, Ctrl+Y", "annuler, rétablir"},
     {"Ctrl+S", "enregistrer la carte"},
+    {"Ctrl+N", "nouveau monde, dans un dossier vide ou nouveau, ouvert en mode édition"},
+    {"Ctrl+O, menu « Mondes récents »", "ouvrir un autre monde dans la même fenêtre"},
+    {"Déposer un dossier de monde sur la fenêtre", "ouvrir ce monde"},
+    {"Déposer un .obj et son .png ou son .mtl (édition)",
+     "copier les fichiers dans le monde et ajouter l'objet au sol, là où ils tombent"},
 };
 
 inline constexpr const char *noteClavier =

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The worlds opened last, newest first, kept in the user's settings from one
-// run to the next (QSettings: ~/.config/vorlane/vorlane.conf on Linux). A
+// run to the next (QSettings: ~/.config/vorlane/vorlane.ini on Linux). A
 // world is its folder's absolute path.
 namespace mondesrecents {
 

@@ -77,7 +77,6 @@ void TestMondes::initTestCase()
 void TestMondes::init()
 {
     QFile::remove(reglages.filePath(QStringLiteral("vorlane/vorlane.ini")));
-    QFile::remove(reglages.filePath(QStringLiteral("vorlane/vorlane.conf")));
 }
 
 void TestMondes::ouvrirUnAutreMonde_data()
