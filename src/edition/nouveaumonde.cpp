@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -115,8 +116,8 @@ bool lireDuModele(const QDir &modele, const QString &relatif, QByteArray &octets
 }
 
 // The map of the new world: the projectile as the sample world has it, and
-// the player with its box (2 x 2 x 7) over the middle of the floor's tiles
-// (0 to taille + 1 on each axis), its eye level and looking along +x.
+// the player with its box (2 x 2 x 7) on the floor's tiles (0 to taille + 1
+// on each axis).
 TexteCarte carteNouvelle(int tailleTerrainX, int tailleTerrainY)
 {
     Monde monde;
@@ -133,13 +134,23 @@ TexteCarte carteNouvelle(int tailleTerrainX, int tailleTerrainY)
     projectile.isTextureUVmap = false;
     monde.objets.push_back(std::make_unique<Objet>(projectile));
 
+    // In the floor's corner beside the projectile's, looking level at the
+    // far corner: from the middle of a small floor the eye (6 above it)
+    // would see none of it, the view's lower edge reaching the ground 8.6
+    // units ahead.
     const Vecteur boite(2.0f, 2.0f, 7.0f);
-    const Vecteur position(static_cast<float>(tailleTerrainX - 1) * 0.5f,
-                           static_cast<float>(tailleTerrainY - 1) * 0.5f, 0.0f);
+    const Vecteur position(1.0f, 1.0f, 0.0f);
+    const Vecteur oeil = regles::pointOeil(position);
+    const double dx = double(tailleTerrainX) + 1.0 - double(oeil.x);
+    const double dy = double(tailleTerrainY) + 1.0 - double(oeil.y);
+    const double longueur = std::hypot(dx, dy);
     // The camera's target is given from position + (1, 1, 5), one below the
-    // eye: one unit ahead of it is a level view along +x.
-    const Vecteur cible = position + Vecteur(1.0f, 1.0f, 5.0f) + Vecteur(1.0f, 0.0f, 0.0f);
-    monde.joueur = std::make_unique<Personnage>(true, position, cible, Vecteur(), true, boite, false, 1.0f, 0.2f,
+    // eye: one unit ahead of it is a level view. The figure faces the same
+    // way (orientationZ, in degrees).
+    const Vecteur cible = position + Vecteur(1.0f, 1.0f, 5.0f) +
+                          Vecteur(static_cast<float>(dx / longueur), static_cast<float>(dy / longueur), 0.0f);
+    const Vecteur orientation(0.0f, 0.0f, static_cast<float>(std::atan2(dy, dx) * 180.0 / regles::pi));
+    monde.joueur = std::make_unique<Personnage>(true, position, cible, orientation, true, boite, false, 1.0f, 0.2f,
                                                 QLatin1String(meshJoueur), QLatin1String(textureJoueur), true);
 
     TexteCarte carte = ecrireCarte(monde);

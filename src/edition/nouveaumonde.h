@@ -46,8 +46,8 @@ struct ResultatNouveauMonde
 //   - listeObjetsMap.txt, written by the map's writer: a terrain of
 //     tailleTerrainX x tailleTerrainY (tailleNouveauMondeMin to
 //     tailleNouveauMondeMax each), the projectile as the sample world has
-//     it, and the player standing on the middle of the floor, looking
-//     along +x.
+//     it, and the player standing in the floor's corner beside it (at
+//     (1, 1, 0)), looking level at the far corner.
 // Every file taken must be a regular file of a few megabytes at most, and
 // every file is written whole or not at all. Either the whole world is
 // written, or nothing is (what was written is taken away again) and

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 #include <functional>
 
 namespace {
@@ -152,13 +154,14 @@ private slots:
         const Vecteur pos = joueur->getPosition();
         const Vecteur boite = joueur->getDiagCollisionBox();
         QCOMPARE(pos.z, 0.0f);
-        // Over the floor's tiles (0 to taille + 1), its middle under the eye.
+        // On the floor's tiles (0 to taille + 1), clear of the projectile's
+        // box, looking level at the floor's far corner.
         QVERIFY(pos.x >= 0 && pos.x + boite.x <= float(tailleX + 1));
         QVERIFY(pos.y >= 0 && pos.y + boite.y <= float(tailleY + 1));
-        QCOMPARE(regles::pointOeil(pos).x * 2, float(tailleX + 1));
-        QCOMPARE(regles::pointOeil(pos).y * 2, float(tailleY + 1));
-        // A level view along +x.
-        QCOMPARE(joueur->getAngleHorizontal(), 0.0f);
+        QVERIFY(pos.x >= 0.5f || pos.y >= 0.5f);
+        const Vecteur oeil = regles::pointOeil(pos);
+        const double cap = std::atan2(double(tailleY + 1) - double(oeil.y), double(tailleX + 1) - double(oeil.x));
+        QVERIFY(std::abs(double(joueur->getAngleHorizontal()) - cap * 180.0 / regles::pi) < 0.01);
         QCOMPARE(joueur->getAngleVertical(), 90.0f);
 
         // 3. The crate the map does not place, there to be added.

@@ -281,10 +281,14 @@ void TestMondes::nouveauMonde()
     QCOMPARE(f->getTailleTerrainY(), 9);
     QVERIFY(!f->getEdition()->estModifie());
     QCOMPARE(mondesrecents::lire().value(0), canonique(dossier));
-    // The view shows the floor, not the inactive screen: the picture is not
-    // one colour.
+    // The main view shows the floor: in its lower band, on either side of
+    // the gun, lit pixels under a black sky.
     const QImage image = rendu::image(f->getVuePrincipale());
-    QVERIFY(image.pixel(image.width() / 2, image.height() - 5) != image.pixel(image.width() / 2, 5));
+    for (const int x : {image.width() / 4, image.width() * 3 / 4}) {
+        QCOMPARE(rendu::teinte(image, QPoint(x, 5)), QStringLiteral("N"));
+        QVERIFY2(rendu::teinte(image, QPoint(x, image.height() - 3)) != QLatin1String("N"),
+                 qPrintable(QString::number(image.pixel(x, image.height() - 3), 16)));
+    }
 
     const Execution verification = executer(QStringLiteral(VORLANE_EXECUTABLE), {QStringLiteral("--verifier"), dossier});
     QVERIFY2(verification.reussie(), verification.rapport().constData());
