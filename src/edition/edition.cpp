@@ -329,7 +329,7 @@ QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTextu
     fiche.diagCollisionBox = coinMax - coinMin;
     fiche.position = Vecteur(static_cast<float>(std::round(double(point.x) - 0.5 * double(coinMin.x + coinMax.x))),
                              static_cast<float>(std::round(double(point.y) - 0.5 * double(coinMin.y + coinMax.y))),
-                             static_cast<float>(-double(coinMin.z)));
+                             static_cast<float>(0.0 - double(coinMin.z)));
     objet->poserFiche(fiche);
     pile_->push(new CommandeInsertion(*this, monde_.nbObjets(), std::move(objet),
                                       QStringLiteral("l'ajout de %1").arg(cite(nom))));

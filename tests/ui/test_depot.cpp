@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QVector3D>
 
+#include <cmath>
+
 namespace {
 
 // Drops the files at the main view's pixel 'pixel'.
@@ -111,6 +113,7 @@ void TestDepot::meshEtTexture()
     QVERIFY(f->getObjet(avant)->getMeshCharge());
     QCOMPARE(fiche.diagCollisionBox.z, 4.0f);
     QCOMPARE(fiche.position.z, 0.0f);
+    QVERIFY(!std::signbit(fiche.position.z));  // the map reads posZ=0, not -0
     // The point of the drop is drawn on its foot (widened by half a unit:
     // an added object's place is rounded to whole units).
     QPolygon pied;
