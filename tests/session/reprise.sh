@@ -188,18 +188,24 @@ kill -0 "$tenant" 2>/dev/null || echec "xprop could not connect to the display \
 
 cp "$monde/$carte" "$travail/carte-origine"
 
+# The first run of scenario $1 in a copy of the world at $2: an edit, its
+# recovery file kept as $travail/recuperation-$1, then kill -9.
+editerPuisTuer() {
+  etape="$1, first run"
+  mkdir -p "$2"
+  cp -r "$monde/." "$2/"
+  rm -f "$2/$recuperation" "$2/$recuperation"-*
+  lancer "$2" "${1}1"
+  attendreFenetre
+  sleep 1
+  editerEtGarder "$2" "$travail/recuperation-$1"
+  tuer
+}
+
 # ---------------------------------------------------------------------------
 # A. The edits taken back, then saved.
-etape="A, first run"
 dossierA="$travail/A"
-mkdir -p "$dossierA"
-cp -r "$monde/." "$dossierA/"
-rm -f "$dossierA/$recuperation" "$dossierA/$recuperation"-*
-lancer "$dossierA" A1
-attendreFenetre
-sleep 1
-editerEtGarder "$dossierA" "$travail/recuperation-A"
-tuer
+editerPuisTuer A "$dossierA"
 
 etape="A, the question after the crash"
 lancer "$dossierA" A2
@@ -238,16 +244,8 @@ echo "reprise: A (taken, saved) OK"
 
 # ---------------------------------------------------------------------------
 # B. The edits declined: kept aside.
-etape="B, first run"
 dossierB="$travail/B"
-mkdir -p "$dossierB"
-cp -r "$monde/." "$dossierB/"
-rm -f "$dossierB/$recuperation" "$dossierB/$recuperation"-*
-lancer "$dossierB" B1
-attendreFenetre
-sleep 1
-editerEtGarder "$dossierB" "$travail/recuperation-B"
-tuer
+editerPuisTuer B "$dossierB"
 
 etape="B, the question after the crash"
 lancer "$dossierB" B2

@@ -1,11 +1,11 @@
 // Files dropped on the window from a file manager: a world opens; in edit
 // mode an object's files are copied into the world and the mesh is added
 // where it was dropped, one step of the history.
-#include "../render/test_outilsrendu.h"
 #include "edition.h"
 #include "fenetretest.h"
 #include "mondetest.h"
 #include "outils.h"
+#include "vuefenetre.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -119,9 +119,7 @@ void TestDepot::meshEtTexture()
     QPolygon pied;
     for (const float dx : {-0.5f, 2.5f})
         for (const float dy : {-0.5f, 2.5f})
-            pied << rendu::projeter(rendu::cameraJoueur(*f->getJoueur()),
-                                    QVector3D(fiche.position.x + dx, fiche.position.y + dy, 0.0f),
-                                    f->getVuePrincipale()->size());
+            pied << pixelDe(f, QVector3D(fiche.position.x + dx, fiche.position.y + dy, 0.0f));
     QVERIFY2(pied.boundingRect().contains(pixel), qPrintable(QStringLiteral("%1 %2").arg(fiche.position.x).arg(fiche.position.y)));
 
     QUndoStack *pile = f->getEdition()->pile();

@@ -3,12 +3,12 @@
 // and turn the selection (the picture changes where expected), undo, saving
 // the map (and a new run showing the edit), and the question asked before
 // unsaved edits would be lost.
-#include "../render/test_outilsrendu.h"
 #include "capturejournal.h"
 #include "edition.h"
 #include "fenetretest.h"
 #include "outils.h"
 #include "panneauedition.h"
+#include "vuefenetre.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -31,17 +31,6 @@
 namespace {
 
 constexpr int caisseRouge = 1;
-
-QPoint pixelDe(const FenetreTest &f, const QVector3D &point)
-{
-    return rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, f->getVuePrincipale()->size());
-}
-
-// The hue the main view shows at a world point, drawn now.
-QString teinteEn(const FenetreTest &f, const QVector3D &point)
-{
-    return rendu::teinte(rendu::image(f->getVuePrincipale()), pixelDe(f, point));
-}
 
 // The lowest row of the main view where red shows, drawn now.
 int basDuRouge(const FenetreTest &f)

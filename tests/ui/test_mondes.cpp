@@ -1,7 +1,6 @@
 // Worlds opened in the running window: another world opened in place of the
 // running one, the refusals that keep it, the worlds opened last kept
 // across runs, and a new world made from nothing.
-#include "../render/test_outilsrendu.h"
 #include "capturejournal.h"
 #include "edition.h"
 #include "fenetretest.h"
@@ -9,6 +8,7 @@
 #include "mondetest.h"
 #include "outils.h"
 #include "programme.h"
+#include "vuefenetre.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,16 +20,6 @@
 #include <QVector3D>
 
 namespace {
-
-// High on the red crate's front face, seen by mondetest::joueurFaceALaCaisse.
-const QVector3D faceCaisse(20.0f, 11.5f, 2.5f);
-
-QString teinteEn(const FenetreTest &f, const QVector3D &point)
-{
-    const QSize taille = f->getVuePrincipale()->size();
-    const QPoint pixel = rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, taille);
-    return rendu::teinte(rendu::image(f->getVuePrincipale()), pixel);
-}
 
 // A second world like FenetreTest's, whose crate in front of the player is
 // blue.

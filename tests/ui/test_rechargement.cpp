@@ -1,11 +1,11 @@
 // The world read again while the game runs: by F5, by the "Fichier" menu and
 // by its files changing on disk; what a failed reload keeps; and that reloads
 // leave neither memory nor GL names behind.
-#include "../render/test_outilsrendu.h"
 #include "capturejournal.h"
 #include "chargeurcarte.h"
 #include "fenetretest.h"
 #include "outils.h"
+#include "vuefenetre.h"
 
 #include <QAction>
 #include <QDialog>
@@ -31,21 +31,11 @@ const QString ligneSucces = QStringLiteral("+ Rechargement du monde : OK ");
 const QString debutEchec =
     QStringLiteral("----->ERREUR 01 ; Rechargement du monde impossible, le monde en cours est conservé :");
 
-// Points of the scene: high on the red crate's front face (above the gun),
-// the same once the crate has moved to y = 14, and a point 6 high above it
-// (empty sky, unless the crate grows taller).
-const QVector3D faceCaisse(20.0f, 11.5f, 2.5f);
+// Points of the scene besides faceCaisse: the same once the crate has moved
+// to y = 14, and a point 6 high above it (empty sky, unless the crate grows
+// taller).
 const QVector3D faceCaisseDeplacee(20.0f, 15.5f, 2.5f);
 const QVector3D auDessusDeLaCaisse(20.0f, 11.5f, 6.0f);
-
-// The hue the main view shows at a world point, drawn now from where the
-// player stands and looks.
-QString teinteEn(const FenetreTest &f, const QVector3D &point)
-{
-    const QSize taille = f->getVuePrincipale()->size();
-    const QPoint pixel = rendu::projeter(rendu::cameraJoueur(*f->getJoueur()), point, taille);
-    return rendu::teinte(rendu::image(f->getVuePrincipale()), pixel);
-}
 
 QString cheminCarte(const FenetreTest &f)
 {
