@@ -483,7 +483,9 @@ void OpenGLWidget::dessinerScene(const EtatDessin &etat)
                               traitsEdition);
     if (typeVue == TypeVue::Minicarte)
         dessinerMarqueurJoueur(etat);
-    if (typeVue == TypeVue::Principale) {
+    // The gun in play only: in edit mode nothing stands in front of what is
+    // edited.
+    if (typeVue == TypeVue::Principale && !modeEdition) {
         calculerAngleArme();
         dessinerArme(regles::pointOeil(positionJoueur), angleArmeZ, angleArmeX, joueur ? joueur->getAngleCanon() : 0,
                      textureMetalGun1, textureMetalGun2);

@@ -223,6 +223,30 @@ private slots:
         QCOMPARE(f->windowTitle(), QStringLiteral("Vorlane"));
     }
 
+    // The gun is drawn in play only: its pictures made magenta, its pixels
+    // show at the foot of the main view in play and nowhere while editing.
+    void pasDArmeEnEdition()
+    {
+        FenetreTest f(mondetest::joueurFaceALaCaisse());
+        for (const char *image : {"pics/metalGun1.png", "pics/metalGun2.png"})
+            mondetest::ecrireTexture(f.dossier.filePath(QLatin1String(image)), QColor(255, 0, 255));
+        QVERIFY(f->rechargerMonde());
+        f->arretPartie();
+        const auto pixelsDeLArme = [&f] {
+            const QImage image = rendu::image(f->getVuePrincipale());
+            int n = 0;
+            for (int y = image.height() / 2; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += rendu::teinte(image.pixel(x, y)) == QLatin1String("M");
+            return n;
+        };
+        QVERIFY(pixelsDeLArme() > 1000);
+        f->setModeEdition(true);
+        QCOMPARE(pixelsDeLArme(), 0);
+        f->setModeEdition(false);
+        QVERIFY(pixelsDeLArme() > 1000);
+    }
+
     // While editing, the right button charges nothing, a shot in flight
     // ends and hits nothing; walking goes on. Play resumes where the player
     // stands.
