@@ -147,6 +147,7 @@ void Edition::oublier()
     pile_->clear();
     numeroSelection = 0;
     emit selectionChangee(-1);
+    emit mondeRemplace();
 }
 
 int Edition::selection() const

@@ -112,6 +112,8 @@ signals:
     // draw them with.
     void objetsChanges();
     void selectionChangee(int indice);
+    // Another world took the edited one's place (oublier).
+    void mondeRemplace();
     // Whether there are unsaved edits changed.
     void modifieChange(bool modifie);
 
