@@ -185,6 +185,19 @@ QString ecrireValeur(const Valeur &v, QByteArray &octets)
     return QString();
 }
 
+// What names a value of an object in a refusal ("posX de l'objet n° 3
+// « caisse »"), and the refusal itself.
+QString quoiObjetFiche(const FicheObjet &fiche, int indice, int champ)
+{
+    return QString::fromUtf8("%1 de l'objet n° %2 « %3 »")
+        .arg(QString::fromLatin1(nomCle(champ)), QString::number(indice), fiche.nomObjet);
+}
+
+QString refusValeur(const QString &quoi, const QString &raison)
+{
+    return QString::fromUtf8("La valeur %1 ne peut pas s'écrire dans la carte : %2.").arg(quoi, raison);
+}
+
 // A line of the text: [debut, fin) holds it without its '\n', finLigne is
 // past its '\n' (or the end of the text). For a key line, field 2 is
 // [valeur, finChamp), empty when the line has no '='.
@@ -472,9 +485,7 @@ Ecrivain::Ecrivain(const Monde &m) : monde(m), ancien(m.texteCarte), origine(lir
 
 QString Ecrivain::quoiObjet(int indiceModele, int champ) const
 {
-    return QString::fromUtf8("%1 de l'objet n° %2 « %3 »")
-        .arg(QString::fromLatin1(nomCle(champ)), QString::number(indiceModele),
-             modele[static_cast<std::size_t>(indiceModele)]->getFiche().nomObjet);
+    return quoiObjetFiche(modele[static_cast<std::size_t>(indiceModele)]->getFiche(), indiceModele, champ);
 }
 
 QString Ecrivain::quoiJoueur(int champ) const
@@ -487,7 +498,7 @@ bool Ecrivain::texteValeur(const Valeur &v, const QString &quoi, QByteArray &oct
     const QString raison = ecrireValeur(v, octets);
     if (raison.isEmpty())
         return true;
-    erreur = QString::fromUtf8("La valeur %1 ne peut pas s'écrire dans la carte : %2.").arg(quoi, raison);
+    erreur = refusValeur(quoi, raison);
     return false;
 }
 
@@ -705,21 +716,15 @@ bool Ecrivain::ecrireNouveaux(Edition &e)
         e.aLaFin.emplace_back("nbParamParObjet=" + QByteArray::number(n), -1);
     }
     for (int indice : nouveaux) {
-        const FicheObjet &f = modele[static_cast<std::size_t>(indice)]->getFiche();
-        std::vector<QByteArray> lignes;
-        for (int c = 0; static_cast<int>(lignes.size()) < std::max(n, nbChampsObjet); c = (c + 1) % nbChampsObjet) {
-            QByteArray ligne;
-            if (!ligneCle(c, valeurObjet(f, c), quoiObjet(indice, c), ligne))
-                return false;
-            lignes.push_back(ligne);
+        const BlocObjet bloc = ecrireBlocObjet(modele[static_cast<std::size_t>(indice)]->getFiche(), indice, n);
+        if (!bloc.ok()) {
+            erreur = bloc.erreur;
+            return false;
         }
-        const int nbAvant = std::max(0, nbChampsObjet - n);
-        for (int i = 0; i < nbAvant; ++i)
-            e.aLaFin.emplace_back(lignes[static_cast<std::size_t>(i)], -1);
-        e.aLaFin.emplace_back("!NouvelObjet", -1);
-        for (int i = nbAvant; i < static_cast<int>(lignes.size()); ++i)
-            e.aLaFin.emplace_back(lignes[static_cast<std::size_t>(i)], -1);
-        e.aLaFin.emplace_back("!FinObjet", indice);
+        // Its "!FinObjet", the last line, builds the object.
+        for (std::size_t i = 0; i + 1 < bloc.lignes.size(); ++i)
+            e.aLaFin.emplace_back(bloc.lignes[i], -1);
+        e.aLaFin.emplace_back(bloc.lignes.back(), indice);
     }
     return true;
 }
@@ -923,6 +928,28 @@ QByteArray texteReelCarte(float valeur)
             return QByteArray(texte);
     }
     return QByteArray();
+}
+
+BlocObjet ecrireBlocObjet(const FicheObjet &fiche, int indice, int nbParam)
+{
+    BlocObjet bloc;
+    const int n = std::clamp(nbParam, 0, nbParamEcrivableMax);
+    std::vector<QByteArray> cles;
+    for (int c = 0; static_cast<int>(cles.size()) < std::max(n, nbChampsObjet); c = (c + 1) % nbChampsObjet) {
+        QByteArray octets;
+        const QString raison = ecrireValeur(valeurObjet(fiche, c), octets);
+        if (!raison.isEmpty()) {
+            bloc.erreur = refusValeur(quoiObjetFiche(fiche, indice, c), raison);
+            return bloc;
+        }
+        cles.push_back(nomCle(c) + '=' + octets);
+    }
+    const auto nbAvant = static_cast<std::ptrdiff_t>(std::max(0, nbChampsObjet - n));
+    bloc.lignes.assign(cles.begin(), cles.begin() + nbAvant);
+    bloc.lignes.emplace_back("!NouvelObjet");
+    bloc.lignes.insert(bloc.lignes.end(), cles.begin() + nbAvant, cles.end());
+    bloc.lignes.emplace_back("!FinObjet");
+    return bloc;
 }
 
 TexteCarte ecrireCarte(const Monde &monde)

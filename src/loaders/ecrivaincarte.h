@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // The map's text of a world, as ecrireCarte composes it.
 struct TexteCarte
 {
@@ -36,6 +38,26 @@ TexteCarte ecrireCarte(const Monde &monde);
 // sign of zero included), as a changed value is written: "233", "12.5",
 // "-0", "1e+20". Empty for NaN and infinities, which the map cannot hold.
 QByteArray texteReelCarte(float valeur);
+
+// The lines of a new object's block, as the writer puts them at the end of
+// a map, without line ends.
+struct BlocObjet
+{
+    std::vector<QByteArray> lignes;
+    // Why the record cannot be written, in French (lignes is then empty).
+    QString erreur;
+    bool ok() const { return erreur.isEmpty(); }
+};
+
+// The block of a new object for a map whose nbParamParObjet is nbParam
+// (taken within 0 … 100): "!NouvelObjet", the record's 18 counted keys in
+// the order of the key table, "!FinObjet"; below 18, the first 18 - nbParam
+// keys come before "!NouvelObjet", above 18, keys are repeated after the
+// 18, so that the block counts nbParam. Numbers as texteReelCarte writes
+// them. Its erreur names the value that cannot be written (a text holding
+// "=" or a line break, or that the local encoding cannot write; a number
+// that is not finite) and the object by its place 'indice' and its name.
+BlocObjet ecrireBlocObjet(const FicheObjet &fiche, int indice, int nbParam);
 
 struct ResultatEnregistrement
 {

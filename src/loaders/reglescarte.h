@@ -255,7 +255,7 @@ struct ValeursCourantes
     }
 
     // "!FinObjet" builds an object when its block held this many counted
-    // lines (and fewer than the maximum of objects are built).
+    // lines.
     bool compteJuste() const { return compteurParam == nbParamParObjet; }
 
     // The record of an object built now, and of a player built now.
