@@ -131,6 +131,28 @@ Copie copierDansLeMonde(const QString &source, const QString &sousDossier)
     }
 }
 
+Copie copierDepuisLeMonde(const QString &dossierSource, const QString &relatif)
+{
+    Copie c;
+    c.relatif = relatif;
+    if (QFileInfo::exists(relatif))
+        return c;
+    const QString propre = QDir::cleanPath(relatif);
+    if (relatif.isEmpty() || QDir::isAbsolutePath(propre) || propre.startsWith(QLatin1String(".."))) {
+        c.erreur = QStringLiteral("%1 (hors du dossier du monde)").arg(cite(relatif));
+        return c;
+    }
+    const QString source = QDir(dossierSource).filePath(propre);
+    if (dossierSource.isEmpty() || !QFileInfo(source).isFile()) {
+        c.erreur = cite(relatif);
+        return c;
+    }
+    QByteArray octets;
+    if (lireSource(source, octets, c.erreur))
+        ecrire(propre, octets, c.erreur);
+    return c;
+}
+
 // 1. The library's text, and the pictures it names in its folder or below
 //    (a name leading out of it is left to the loader to report).
 // 2. The first folder materiaux/<name>[-N] where every file is free or the

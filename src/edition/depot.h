@@ -40,6 +40,13 @@ inline constexpr qint64 tailleDeposeeMax = qint64(1) << 29;
 // through a link.
 Copie copierDansLeMonde(const QString &source, const QString &sousDossier);
 
+// The file 'relatif' of the world (a path a pasted object names) taken from
+// the same place in the world 'dossierSource' when the world lacks it:
+// copied whole, a regular file of at most tailleDeposeeMax bytes. A path
+// that leads out of the world's folder is never copied. ok() when the
+// world has the file (already, or now).
+Copie copierDepuisLeMonde(const QString &dossierSource, const QString &relatif);
+
 // A material library and the pictures it names (those in its folder or
 // below it) into a folder of their own, materiaux/<name of the library>
 // (numbered as above when one with other files is there), keeping their

@@ -13,6 +13,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -312,20 +313,8 @@ QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTextu
     // 3. On the ground in front of the player (or at the point given): the
     //    mesh's middle on the point ahead of the eye, its lowest point on
     //    the ground.
-    Vecteur point;
-    if (surLeSol && std::isfinite(surLeSol->x) && std::isfinite(surLeSol->y)) {
-        point = *surLeSol;
-    } else {
-        const Personnage &joueur = *monde_.joueur;
-        const Vecteur devant = axeDevant(joueur.getDirection());
-        Vecteur direction(joueur.getDirection().x, joueur.getDirection().y, 0.0f);
-        if (direction.norme() > 0.0f)
-            direction.normaliser();
-        else
-            direction = devant;
-        const Vecteur oeil = regles::pointOeil(joueur.getPosition());
-        point = oeil + direction * distanceAjout;
-    }
+    const Vecteur point =
+        surLeSol && std::isfinite(surLeSol->x) && std::isfinite(surLeSol->y) ? *surLeSol : pointDevant();
     FicheObjet fiche = objet->getFiche();
     fiche.diagCollisionBox = coinMax - coinMin;
     fiche.position = Vecteur(static_cast<float>(std::round(double(point.x) - 0.5 * double(coinMin.x + coinMax.x))),
@@ -334,6 +323,58 @@ QString Edition::ajouter(const QString &fichierMesh, const QString &fichierTextu
     objet->poserFiche(fiche);
     pile_->push(new CommandeInsertion(*this, monde_.nbObjets(), std::move(objet),
                                       QStringLiteral("l'ajout de %1").arg(cite(nom))));
+    return QString();
+}
+
+// The point ahead of the player's eye, distanceAjout away along its
+// heading (along the world axis it faces when it looks straight up or
+// down), where added and pasted objects go.
+Vecteur Edition::pointDevant() const
+{
+    const Personnage &joueur = *monde_.joueur;
+    Vecteur direction(joueur.getDirection().x, joueur.getDirection().y, 0.0f);
+    if (direction.norme() > 0.0f)
+        direction.normaliser();
+    else
+        direction = axeDevant(joueur.getDirection());
+    return regles::pointOeil(joueur.getPosition()) + direction * distanceAjout;
+}
+
+// 1. Where they go: the middle of their boxes' extent on the ground point
+//    ahead of the player, by whole units (their layout and heights kept).
+// 2. Each a new object at the end of the world, its files read, its name
+//    made free; all of them one step, the last one selected.
+QString Edition::coller(const std::vector<FicheObjet> &fiches)
+{
+    if (!monde_.joueur)
+        return QStringLiteral("Le monde n'a pas de joueur : aucun objet ne peut être placé devant lui.");
+    if (fiches.empty())
+        return QStringLiteral("Aucun objet à coller.");
+    // 1.
+    double xMin = HUGE_VAL, yMin = HUGE_VAL, xMax = -HUGE_VAL, yMax = -HUGE_VAL;
+    for (const FicheObjet &f : fiches) {
+        xMin = std::min(xMin, double(f.position.x));
+        yMin = std::min(yMin, double(f.position.y));
+        xMax = std::max(xMax, double(f.position.x) + double(f.diagCollisionBox.x));
+        yMax = std::max(yMax, double(f.position.y) + double(f.diagCollisionBox.y));
+    }
+    const Vecteur point = pointDevant();
+    const double dx = std::round(double(point.x) - 0.5 * (xMin + xMax));
+    const double dy = std::round(double(point.y) - 0.5 * (yMin + yMax));
+    // 2.
+    pile_->beginMacro(fiches.size() == 1 ? QStringLiteral("le collage de %1").arg(cite(fiches.front().nomObjet))
+                                         : QStringLiteral("le collage de %1 objets").arg(fiches.size()));
+    for (FicheObjet f : fiches) {
+        f.nomObjet = nomLibre(f.nomObjet);
+        if (std::isfinite(dx) && std::isfinite(dy))
+            f.position = Vecteur(static_cast<float>(double(f.position.x) + dx),
+                                 static_cast<float>(double(f.position.y) + dy), f.position.z);
+        auto objet = std::make_unique<Objet>(f);
+        lectures_.charger(*objet);
+        pile_->push(new CommandeInsertion(*this, monde_.nbObjets(), std::move(objet),
+                                          QStringLiteral("le collage de %1").arg(cite(f.nomObjet))));
+    }
+    pile_->endMacro();
     return QString();
 }
 

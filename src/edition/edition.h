@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class Lectures;
 class QUndoStack;
 
@@ -80,6 +82,11 @@ public:
     // the ground point 'surLeSol' (files dropped on the main view), its
     // collision box the mesh's extent; selected.
     QString ajouter(const QString &fichierMesh, const QString &fichierTexture, const Vecteur *surLeSol = nullptr);
+    // Ctrl+V: objects of these records (map text pasted) at the end of the
+    // world, their layout kept, the middle of their extent on the ground in
+    // front of the player (by whole units), their names made free; one step
+    // of the history, the last one selected.
+    QString coller(const std::vector<FicheObjet> &fiches);
     // The player's block.
     QString modifierJoueur(const FicheJoueur &fiche);
     // "Placer le départ ici": the start where the player stands.
@@ -119,6 +126,7 @@ signals:
 
 private:
     QString verifierIndice(int indice) const;
+    Vecteur pointDevant() const;
 
     Monde &monde_;
     Lectures &lectures_;

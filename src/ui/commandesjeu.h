@@ -40,6 +40,8 @@ inline constexpr CommandeJeu commandesJeu[] = {
     {"Glisser l'objet dans la minicarte (édition)", "le déplacer au sol, sur la grille"},
     {"R (édition)", "tourner l'objet d'un quart de tour"},
     {"Ctrl+D, Suppr, Inser (édition)", "dupliquer, supprimer, ajouter un objet"},
+    {"Ctrl+C, Ctrl+X, Ctrl+V (édition)",
+     "copier, couper l'objet en texte de carte ; coller des blocs d'objets (d'un monde ou d'un éditeur de texte)"},
     {"Ctrl+Z, Ctrl+Y", "annuler, rétablir"},
     {"Ctrl+S", "enregistrer la carte"},
     {"Ctrl+N", "nouveau monde, dans un dossier vide ou nouveau, ouvert en mode édition"},

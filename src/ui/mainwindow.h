@@ -180,6 +180,9 @@ private:
     void ajouterObjet();
     void dupliquerObjet();
     void supprimerObjet();
+    void copierObjet();
+    void couperObjet();
+    void collerObjets();
     void avertirUtilisateur(const QString &message);
     Choix demander(const QString &raison);
 
@@ -215,6 +218,9 @@ private:
     QAction *actionAjouter = nullptr;
     QAction *actionDupliquer = nullptr;
     QAction *actionSupprimer = nullptr;
+    QAction *actionCopier = nullptr;
+    QAction *actionCouper = nullptr;
+    QAction *actionColler = nullptr;
     QAction *actionEnregistrer = nullptr;
     bool glissementEnCours = false;
     Vecteur departGlissement;  // the dragged object's place when the drag began

@@ -3,7 +3,9 @@
 // asked before unsaved edits would be lost.
 #include "mainwindow.h"
 
+#include "blocsobjets.h"
 #include "chargeurcarte.h"
+#include "depot.h"
 #include "ecrivaincarte.h"
 #include "edition.h"
 #include "journal.h"
@@ -15,11 +17,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -123,6 +127,11 @@ void MainWindow::construireEdition()
          &MainWindow::dupliquerObjet},
         {&actionSupprimer, "Supprimer l'objet", "actionSupprimerObjet", QKeySequence(Qt::Key_Delete),
          &MainWindow::supprimerObjet},
+        {&actionCopier, "Copier l'objet", "actionCopierObjet", QKeySequence(QKeySequence::Copy),
+         &MainWindow::copierObjet},
+        {&actionCouper, "Couper l'objet", "actionCouperObjet", QKeySequence(QKeySequence::Cut),
+         &MainWindow::couperObjet},
+        {&actionColler, "Coller", "actionColler", QKeySequence(QKeySequence::Paste), &MainWindow::collerObjets},
     };
     for (const Commande &c : commandesEdition) {
         *c.action = new QAction(QString::fromUtf8(c.texte), this);
@@ -376,6 +385,65 @@ void MainWindow::dupliquerObjet()
 {
     if (modeEdition())
         signaler(edition->dupliquer(edition->selection()));
+}
+
+// Ctrl+C: the selected object's block, as the map holds it, on the
+// system's clipboard as plain text, with the world's folder it comes from.
+void MainWindow::copierObjet()
+{
+    const Objet *o = edition->objetSelectionne();
+    if (!modeEdition() || !o)
+        return;
+    const TexteObjets texte = ecrireObjets({o->getFiche()}, QDir::currentPath());
+    if (!texte.ok()) {
+        signaler(texte.erreur);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(texte.texte));
+}
+
+// Ctrl+X: copied, then deleted (never the projectile: it is only copied).
+void MainWindow::couperObjet()
+{
+    if (!modeEdition() || !edition->objetSelectionne())
+        return;
+    copierObjet();
+    signaler(edition->supprimer(edition->selection()));
+}
+
+// Ctrl+V: the objects' blocks of the clipboard's text (from this world,
+// another one, or a text editor).
+// 1. The blocks, or why they are refused (the line at fault).
+// 2. The files they name that the world lacks, copied from the world they
+//    come from when the text names it; those that cannot be are named in
+//    one message, and the objects come all the same.
+// 3. The objects, in front of the player, one step.
+void MainWindow::collerObjets()
+{
+    if (!modeEdition())
+        return;
+    // 1.
+    const ObjetsLus lus = lireObjets(QGuiApplication::clipboard()->text().toUtf8());
+    if (!lus.ok()) {
+        signaler(lus.erreur);
+        return;
+    }
+    // 2.
+    QStringList absents;
+    for (const FicheObjet &f : lus.fiches)
+        for (const QString &fichier : {f.fichierMesh, f.fichierTexture}) {
+            const Copie c = copierDepuisLeMonde(lus.dossierSource, fichier);
+            if (!c.ok() && !absents.contains(c.erreur))
+                absents << c.erreur;
+        }
+    // 3.
+    rendreLeClavier();
+    const QString erreur = edition->coller(lus.fiches);
+    if (!erreur.isEmpty())
+        signaler(erreur);
+    else if (!absents.isEmpty())
+        signaler(QStringLiteral("Fichiers absents du monde, que les objets collés nomment : %1.")
+                     .arg(absents.join(QStringLiteral(", "))));
 }
 
 void MainWindow::supprimerObjet()

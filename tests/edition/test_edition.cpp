@@ -1,9 +1,11 @@
 // Editing a world without a window: each step and its undo, a drag as one
 // step, the refusals, and a long random history undone to its start.
+#include "blocsobjets.h"
 #include "chargeurcarte.h"
 #include "ecrivaincarte.h"
 #include "edition.h"
 #include "grille.h"
+#include "regles.h"
 #include "lectures.h"
 #include "mondetest.h"
 #include "vecteurtest.h"
@@ -356,6 +358,46 @@ private slots:
     {
         QVERIFY(edition->supprimer(0).contains(QStringLiteral("projectile")));
         QCOMPARE(edition->pile()->count(), 0);
+    }
+
+    // Copied as map text and pasted into the same world: the same records
+    // under free names, moved together by whole units to the ground in
+    // front of the player; one step, whose undo gives the world back.
+    void collerLeTexteCopie()
+    {
+        const Etat avant = Etat::de(carte.monde);
+        const int n = carte.monde.nbObjets();
+        const std::vector<FicheObjet> copies{carte.monde.objet(1)->getFiche(), carte.monde.objet(2)->getFiche()};
+        const TexteObjets texte = ecrireObjets(copies, QDir::currentPath());
+        QVERIFY2(texte.ok(), qPrintable(texte.erreur));
+        const ObjetsLus lus = lireObjets(texte.texte);
+        QVERIFY2(lus.ok(), qPrintable(lus.erreur));
+
+        QCOMPARE(edition->coller(lus.fiches), QString());
+
+        QCOMPARE(carte.monde.nbObjets(), n + 2);
+        QCOMPARE(edition->pile()->count(), 1);
+        QCOMPARE(edition->selection(), n + 1);
+        const Vecteur decalage = carte.monde.objet(n)->getFiche().position - copies[0].position;
+        QCOMPARE(decalage.x, std::round(decalage.x));
+        QCOMPARE(decalage.y, std::round(decalage.y));
+        QCOMPARE(decalage.z, 0.0f);
+        for (int i = 0; i < 2; ++i) {
+            FicheObjet collee = carte.monde.objet(n + i)->getFiche();
+            QVERIFY(collee.nomObjet != copies[i].nomObjet);
+            QVERIFY(memeVecteur(collee.position - copies[i].position, decalage));
+            collee.nomObjet = copies[i].nomObjet;
+            collee.position = copies[i].position;
+            QVERIFY(collee == copies[i]);
+            QVERIFY(carte.monde.objet(n + i)->getMeshCharge());
+        }
+        // In front of the player: the middle of the pair within reach.
+        const Vecteur devant = regles::pointOeil(carte.monde.joueur->getPosition());
+        const Vecteur milieu = carte.monde.objet(n)->getFiche().position;
+        QVERIFY(std::hypot(double(milieu.x - devant.x), double(milieu.y - devant.y)) < 3.0 * Edition::distanceAjout);
+
+        edition->pile()->undo();
+        QVERIFY(Etat::de(carte.monde) == avant);
     }
 
     // Copies and additions go on past 50 objects, each at the end of the

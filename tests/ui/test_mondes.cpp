@@ -11,12 +11,16 @@
 #include "vuefenetre.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStatusBar>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QVector3D>
 
 namespace {
@@ -52,6 +56,7 @@ private slots:
     void mondesRecentsEntreDeuxLancements();
     void nouveauMonde();
     void nouveauMondeRefuse();
+    void copierCollerEntreDeuxMondes();
 
 private:
     QTemporaryDir reglages;
@@ -300,6 +305,45 @@ void TestMondes::nouveauMondeRefuse()
     QCOMPARE(QDir(plein.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"notes.txt"});
     QCOMPARE(canonique(QDir::currentPath()), canonique(f.dossier.path()));
     QVERIFY(!f->modeEdition());
+}
+
+// Ctrl+C puts the selected crate's map block on the clipboard; in another
+// world Ctrl+V adds it, taking the picture that world lacks from the first
+// one; a text that is no block is refused, naming why.
+void TestMondes::copierCollerEntreDeuxMondes()
+{
+    FenetreTest f(mondetest::joueurFaceALaCaisse());
+    QTemporaryDir autre;
+    mondetest::creerMonde(autre.path());
+    QVERIFY(QFile::remove(autre.filePath(QStringLiteral("textures/rouge.png"))));
+    f->setModeEdition(true);
+    f->getEdition()->selectionner(1);
+    const FicheObjet caisse = f->getObjet(1)->getFiche();
+
+    QAction *copier = f.enfant<QAction>("actionCopierObjet");
+    QAction *coller = f.enfant<QAction>("actionColler");
+    QCOMPARE(copier->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(coller->shortcut(), QKeySequence(QKeySequence::Paste));
+    copier->trigger();
+    const QString texte = QGuiApplication::clipboard()->text();
+    QVERIFY2(texte.contains(QStringLiteral("!NouvelObjet\nnomObjet=caisse rouge\n")), qPrintable(texte));
+    QVERIFY(texte.contains(QStringLiteral("!FinObjet")));
+
+    QVERIFY(f->ouvrirMonde(autre.path()));
+    const int n = f->getNbObjets();
+    coller->trigger();
+    QCOMPARE(f->getNbObjets(), n + 1);
+    const Objet *collee = f->getObjet(n);
+    QCOMPARE(collee->getFiche().fichierTexture, caisse.fichierTexture);
+    QCOMPARE(outils::lire(autre.filePath(QStringLiteral("textures/rouge.png"))),
+             outils::lire(f.dossier.filePath(QStringLiteral("textures/rouge.png"))));
+    QVERIFY(collee->estDessinable());
+    QCOMPARE(f->getEdition()->pile()->count(), 1);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("!NouvelObjet\nnomObjet=x\n!FinObjet\n"));
+    coller->trigger();
+    QCOMPARE(f->getNbObjets(), n + 1);
+    QVERIFY(f->statusBar()->currentMessage().contains(QStringLiteral("ligne 1")));
 }
 
 QTEST_MAIN(TestMondes)
