@@ -12,6 +12,8 @@
 
 class QCheckBox;
 class QDialog;
+class QDockWidget;
+class QTableView;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -172,6 +174,7 @@ private:
     void montrerEchecRechargement(const QString &message);
     // Editing.
     void construireEdition();
+    void construireDockEdition();
     void mettreTitre();
     void montrerEdition();
     void signaler(const QString &erreur);
@@ -212,6 +215,10 @@ private:
     QVBoxLayout *colonnePanneau = nullptr;
     Edition *edition = nullptr;
     PanneauEdition *panneauEdition = nullptr;
+    QDockWidget *dockEdition = nullptr;
+    QTableView *listeObjets = nullptr;
+    // The list is following a selection made elsewhere (it selects nothing).
+    bool listeSuitSelection = false;
     QAction *actionModeEdition = nullptr;
     QAction *actionAnnuler = nullptr;
     QAction *actionRetablir = nullptr;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -63,8 +64,8 @@ float surLaGrille(float valeur, double pas)
 // 2. The actions: "Mode édition" (E) after the Design submenu, undo and redo,
 //    add, copy and delete in the Edition menu; "Enregistrer la carte"
 //    (Ctrl+S) in the Fichier menu, before the reload.
-// 3. The panel, in the side column in place of the weapon's bars while
-//    editing.
+// 3. The panel, under the objects' list in the edit dock (shown while
+//    editing).
 // 4. The views' clicks and the minimap's drags.
 // 5. The question before a reload loses edits.
 void MainWindow::construireEdition()
@@ -152,11 +153,7 @@ void MainWindow::construireEdition()
     panneauEdition = new PanneauEdition();
     panneauEdition->setObjectName(QStringLiteral("panneauEdition"));
     panneauEdition->setDossierMonde(QDir::currentPath());
-    panneauEdition->setVisible(false);
-    // It takes the room the weapon's bars leave, and scrolls: the window
-    // keeps its size in either mode.
-    panneauEdition->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    colonnePanneau->insertWidget(colonnePanneau->indexOf(barreCharge) + 1, panneauEdition, 1);
+    construireDockEdition();
     connect(panneauEdition, &PanneauEdition::ficheModifiee, this, [this](const FicheObjet &fiche) {
         signaler(edition->modifierFiche(edition->selection(), fiche));
     });
@@ -249,7 +246,11 @@ void MainWindow::setModeEdition(bool active)
                        static_cast<QWidget *>(labelMunitions), static_cast<QWidget *>(barreMunitions),
                        static_cast<QWidget *>(labelCharge), static_cast<QWidget *>(barreCharge)})
         w->setVisible(!active && (w == labelCharge || w == barreCharge || donneesAffichees));
-    panneauEdition->setVisible(active);
+    dockEdition->setVisible(active);
+    // The dock is laid out now: the panel shows the selection at its width
+    // from the first frame.
+    layout()->activate();
+    dockEdition->widget()->layout()->activate();
     barreCharge->setValue(joueur()->getChargePourcent());
     montrerEdition();
     mettreTitre();

@@ -2,22 +2,16 @@
 #include "mondesrecents.h"
 
 #include "jeu.h"
+#include "reglages.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace mondesrecents {
 
 namespace {
 
 const char *const cle = "mondesRecents";
-
-// The program's settings, in the same file whatever the executable's name.
-struct Reglages : QSettings
-{
-    Reglages() : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vorlane"), QStringLiteral("vorlane")) {}
-};
 
 // One name for one folder, however it was reached.
 QString cheminDuDossier(const QString &dossier)
