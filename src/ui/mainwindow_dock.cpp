@@ -53,6 +53,8 @@ void MainWindow::construireDockEdition()
     listeObjets->setSelectionMode(QAbstractItemView::SingleSelection);
     listeObjets->setEditTriggers(QAbstractItemView::EditKeyPressed);
     listeObjets->horizontalHeader()->setStretchLastSection(true);
+    // The box to tick needs little room; the names and the files the rest.
+    listeObjets->horizontalHeader()->resizeSection(ModeleObjets::Visible, listeObjets->fontMetrics().height() * 4);
     listeObjets->verticalHeader()->setDefaultSectionSize(listeObjets->fontMetrics().height() + 6);
 
     // 2.
