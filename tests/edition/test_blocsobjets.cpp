@@ -2,6 +2,7 @@
 // blocks and read back to the same records; text pasted from a map or an
 // editor read by the map's rules, its faults named by line; hostile bytes.
 #include "blocsobjets.h"
+#include "fichetest.h"
 #include "capturejournal.h"
 #include "chargeurcarte.h"
 #include "ecrivaincarte.h"
@@ -43,35 +44,18 @@ QStringList decrire(const Fiches &fiches)
     return l;
 }
 
-FicheObjet caisse(const QString &nom, float x)
-{
-    FicheObjet f;
-    f.nomObjet = nom;
-    f.isVisible = true;
-    f.position = Vecteur(x, 3.0f, 0.0f);
-    f.orientation = Vecteur(0.0f, 0.0f, 90.0f);
-    f.possedeCollisionBox = true;
-    f.diagCollisionBox = Vecteur(2.0f, 1.0f, 1.5f);
-    f.rotation90degCollisionBox = true;
-    f.fichierMesh = QStringLiteral("meshes/caisse.obj");
-    f.fichierTexture = QStringLiteral("textures/caisse.png");
-    f.repeatTextX = 2;
-    f.repeatTextY = 3;
-    return f;
-}
-
 // Values that a shortest form must get exactly: signs of zero, tiny and
 // large numbers, names with spaces and accents, extreme repeats.
 Fiches fichesDifficiles()
 {
-    FicheObjet a = caisse(QStringLiteral("caisse en bois"), -0.0f);
+    FicheObjet a = ficheCaisse(QStringLiteral("caisse en bois"), -0.0f);
     a.position.y = 1e-7f;
     a.position.z = 123456.789f;
     a.orientation = Vecteur(-0.0f, 0.1f, 359.99f);
     a.diagCollisionBox = Vecteur(1e20f, std::numeric_limits<float>::denorm_min(), 3.4e38f);
     a.repeatTextX = std::numeric_limits<int>::max();
     a.repeatTextY = std::numeric_limits<int>::min();
-    FicheObjet b = caisse(QStringLiteral("Fût « été » n°2"), 12.5f);
+    FicheObjet b = ficheCaisse(QStringLiteral("Fût « été » n°2"), 12.5f);
     b.isVisible = false;
     b.fichierMesh = QStringLiteral("meshes/fût de chêne.obj");
     b.fichierTexture = QStringLiteral("materiaux/fût/fût.mtl");
@@ -186,7 +170,7 @@ void TestBlocsObjets::allerRetour_data()
     QTest::addColumn<QString>("dossier");
     QTest::newRow("monde d'exemple") << exemple << QStringLiteral(VORLANE_MONDE_DIR);
     QTest::newRow("valeurs difficiles") << fichesDifficiles() << QStringLiteral("/home/moi/mon monde à « moi »");
-    QTest::newRow("un objet, sans dossier") << Fiches{caisse(QStringLiteral("caisse"), 4.0f)} << QString();
+    QTest::newRow("un objet, sans dossier") << Fiches{ficheCaisse(QStringLiteral("caisse"), 4.0f)} << QString();
 }
 
 // Written, the records read back the same, from lireObjets and from the map
@@ -229,7 +213,7 @@ void TestBlocsObjets::allerRetour()
 // Numbers in the writer's shortest form, a zero's sign kept.
 void TestBlocsObjets::texteEcrit()
 {
-    FicheObjet f = caisse(QStringLiteral("caisse 1"), -0.0f);
+    FicheObjet f = ficheCaisse(QStringLiteral("caisse 1"), -0.0f);
     f.position.y = 1e-7f;
     f.position.z = 123456.789f;
     const TexteObjets t = ecrireObjets({f}, QStringLiteral("/mondes/a"));
@@ -274,9 +258,9 @@ void TestBlocsObjets::refusEcriture_data()
     QTest::addColumn<Fiches>("fiches");
     QTest::addColumn<QString>("dossier");
     QTest::addColumn<QString>("erreur");
-    const FicheObjet a = caisse(QStringLiteral("a"), 1.0f);
+    const FicheObjet a = ficheCaisse(QStringLiteral("a"), 1.0f);
     auto avec = [&](auto changer) {
-        FicheObjet f = caisse(QStringLiteral("b"), 2.0f);
+        FicheObjet f = ficheCaisse(QStringLiteral("b"), 2.0f);
         changer(f);
         return Fiches{a, f};
     };
@@ -325,8 +309,8 @@ void TestBlocsObjets::collage_data()
     QTest::addColumn<QByteArray>("texte");
     QTest::addColumn<Fiches>("attendues");
     QTest::addColumn<QString>("dossier");
-    const FicheObjet a = caisse(QStringLiteral("caisse à gauche"), 1.0f);
-    const FicheObjet b = caisse(QStringLiteral("b"), -2.5f);
+    const FicheObjet a = ficheCaisse(QStringLiteral("caisse à gauche"), 1.0f);
+    const FicheObjet b = ficheCaisse(QStringLiteral("b"), -2.5f);
 
     QTest::newRow("fins de ligne CRLF") << bloc(a, "\r\n") + bloc(b, "\r\n") << Fiches{a, b} << QString();
     QTest::newRow("commentaires et lignes vides")
@@ -384,7 +368,7 @@ void TestBlocsObjets::refusCollage_data()
     QTest::addColumn<QByteArray>("texte");
     QTest::addColumn<int>("ligne");
     QTest::addColumn<QString>("erreur");
-    const FicheObjet a = caisse(QStringLiteral("a"), 1.0f);
+    const FicheObjet a = ficheCaisse(QStringLiteral("a"), 1.0f);
     const QString aucun = QString::fromUtf8("Le texte ne contient aucun bloc d'objet (!NouvelObjet … !FinObjet).");
 
     // A block is 20 lines: the second starts on line 21, the third on 41.
@@ -442,7 +426,7 @@ void TestBlocsObjets::hasard()
     QByteArrayList morceaux{"!NouvelObjet", "!FinObjet", "!FinJoueur", "=", "\n", "\n", "\n", "\r\n", "\r", "#",
                             "nan", "inf", "-0", "1e39", "-1e-45", "18", "2147483648", "0x10", " ",
                             "\xEF\xBB\xBF", "# Vorlane : objets du monde « ", " »", QByteArray(1, '\0'),
-                            bloc(caisse(QStringLiteral("c"), 3.0f))};
+                            bloc(ficheCaisse(QStringLiteral("c"), 3.0f))};
     for (const reglescarte::EntreeCle &e : reglescarte::tableCles)
         morceaux << QByteArray(e.nom.data(), static_cast<int>(e.nom.size())) + '=';
     int nbLus = 0;

@@ -1,6 +1,7 @@
 #include "capturejournal.h"
 #include "chargeurcarte.h"
 #include "ecrivaincarte.h"
+#include "fichetest.h"
 #include "nombres.h"
 #include "outils.h"
 
@@ -238,24 +239,6 @@ std::unique_ptr<Objet> nouvelObjet(const FicheObjet &f)
     return std::make_unique<Objet>(f.isVisible, f.position, f.orientation, f.possedeCollisionBox,
                                    f.diagCollisionBox, f.rotation90degCollisionBox, f.nomObjet, f.fichierMesh,
                                    f.fichierTexture, f.isTextureUVmap, f.repeatTextX, f.repeatTextY);
-}
-
-FicheObjet ficheCaisse(const QString &nom, float x)
-{
-    FicheObjet f;
-    f.nomObjet = nom;
-    f.isVisible = true;
-    f.position = Vecteur(x, 3.0f, 0.0f);
-    f.orientation = Vecteur(0.0f, 0.0f, 90.0f);
-    f.possedeCollisionBox = true;
-    f.diagCollisionBox = Vecteur(2.0f, 1.0f, 1.5f);
-    f.rotation90degCollisionBox = true;
-    f.fichierMesh = QStringLiteral("meshes/caisse.obj");
-    f.fichierTexture = QStringLiteral("textures/caisse.png");
-    f.isTextureUVmap = false;
-    f.repeatTextX = 2;
-    f.repeatTextY = 3;
-    return f;
 }
 
 // A number in [0, n) (n counts the items of a list, whatever its type).
