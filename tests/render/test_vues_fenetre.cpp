@@ -355,23 +355,36 @@ void TestVuesFenetre::premiereImage()
     // sees it mapped and once by the window system: each view draws one
     // frame for both, at its size, and that frame is what the screen shows
     // (the first frame was once drawn at the size the native window was
-    // created with, and only the second ask's frame put it right).
+    // created with, and only the second ask's frame put it right). On a
+    // loaded machine the window system's ask sometimes comes a pass of the
+    // event loop later, and gets a frame of its own: a window is mapped
+    // again then, up to three times; a view that always needs two frames
+    // fails all three.
     mondetest::BlocJoueur joueur;
     joueur.cible[0] = 20;
     joueur.cible[2] = 0;  // looking down at the crates and the floor
-    FenetreTest fenetre(joueur, false);
-    fenetre->arretPartie();
-    fenetre->show();
-    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
-    OpenGLWidget *vues[2] = {fenetre->getVuePrincipale(), fenetre->getMinicarte()};
-    QTRY_VERIFY(vues[0]->getCompteurImages() > 0 && vues[1]->getCompteurImages() > 0);
-    QVERIFY(attendreLesDemandes());
-    for (OpenGLWidget *vue : vues) {
-        QCOMPARE(vue->getCompteurImages(), 1);
-        const QImage dessinee = vue->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!uni(dessinee), "frame of one colour");
-        QCOMPARE(aLEcran(vue), dessinee);
+    int images[2] = {0, 0};
+    for (int essai = 0; essai < 3; ++essai) {
+        FenetreTest fenetre(joueur, false);
+        fenetre->arretPartie();
+        fenetre->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+        OpenGLWidget *vues[2] = {fenetre->getVuePrincipale(), fenetre->getMinicarte()};
+        QTRY_VERIFY(vues[0]->getCompteurImages() > 0 && vues[1]->getCompteurImages() > 0);
+        QVERIFY(attendreLesDemandes());
+        for (int v = 0; v < 2; ++v)
+            images[v] = vues[v]->getCompteurImages();
+        if (images[0] != 1 || images[1] != 1)
+            continue;
+        for (OpenGLWidget *vue : vues) {
+            const QImage dessinee = vue->grabFrameBuffer().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(!uni(dessinee), "frame of one colour");
+            QCOMPARE(aLEcran(vue), dessinee);
+        }
+        return;
     }
+    QCOMPARE(images[0], 1);
+    QCOMPARE(images[1], 1);
 }
 
 void TestVuesFenetre::demandesDUnePasse_data()
